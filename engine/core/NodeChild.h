@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/Node.h"
+
+#include <glm/vec3.hpp>
+
+#include <vector>
+
+// A node that hangs under one or more Transforms.
+class NodeChild : public virtual Node {
+public:
+	std::vector<Transform*> parents;
+	bool cumulativeDirty = true;
+	glm::vec3 worldPos{0.0f, 0.0f, 0.0f};
+
+	NodeChild();
+	NodeChild(const NodeChild&) = delete;
+	NodeChild& operator=(const NodeChild&) = delete;
+
+	virtual bool hasAncestor(Transform* t);
+	virtual void addParent(Transform* parent);
+	virtual void removeParent(Transform* parent);
+	virtual Transform* getFirstParent();
+	virtual void makeCumulativeDirty();
+	virtual glm::vec3 getWorldPos(unsigned parentIndex = 0);
+	virtual void printHierarchy(unsigned depth, bool last, std::vector<unsigned>& openLevels);
+	virtual unsigned calculateDepth(unsigned parentIndex = 0);
+};

@@ -1,0 +1,6 @@
+#include "core/NodeResource.h"
+
+NodeResource::NodeResource(bool isAutoRelease) : autoRelease(isAutoRelease) {
+	nodeType |= RESOURCE;
+	resource = this;
+}

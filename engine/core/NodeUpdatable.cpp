@@ -1,0 +1,6 @@
+#include "core/NodeUpdatable.h"
+
+NodeUpdatable::NodeUpdatable() {
+	nodeType |= UPDATABLE;
+	updatable = this;
+}

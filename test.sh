@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds and runs every test under Xvfb, then again with AddressSanitizer + UBSan.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/install-deps.sh
+
+JOBS=$(nproc)
+ROOT=$(pwd)
+# No sound card is needed: OpenAL Soft writes to its null back-end unless a test picks another.
+export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+
+run_suite() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DVANTOR_TESTS=ON "$@" >/dev/null
+  cmake --build "$dir" -j"$JOBS"
+  (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$JOBS")
+}
+
+echo "== tests"
+run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+echo "== tests under AddressSanitizer + UndefinedBehaviorSanitizer"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_odr_violation=0
+export LSAN_OPTIONS=suppressions=$ROOT/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON
+echo "all tests passed"
