@@ -2,11 +2,12 @@
 
 #include "core/Log.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 std::string readFile(const std::string& path) {
-	std::ifstream in(path);
+	std::ifstream in(normalisedPath(path));
 	if (!in.is_open()) {
 		Log::error("File \"" + path + "\" could not be opened for reading.");
 		return "";
@@ -19,7 +20,7 @@ std::string readFile(const std::string& path) {
 }
 
 bool fileExists(const std::string& path) {
-	std::ifstream in(path);
+	std::ifstream in(normalisedPath(path));
 	return in.good();
 }
 
@@ -27,10 +28,15 @@ bool createFileIfMissing(const std::string& path) {
 	if (fileExists(path)) return true;
 	// Append mode creates a missing file but never truncates one that exists
 	// and merely could not be opened for reading.
-	std::ofstream out(path, std::ios::app);
+	std::ofstream out(normalisedPath(path), std::ios::app);
 	if (!out.is_open()) {
 		Log::error("File \"" + path + "\" could not be created.");
 		return false;
 	}
 	return true;
+}
+
+std::string normalisedPath(const std::string& path) {
+	if (path.empty()) return path;
+	return std::filesystem::path(path).lexically_normal().string();
 }

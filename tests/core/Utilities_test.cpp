@@ -87,3 +87,15 @@ TEST(Files, CreateNeverTruncatesAnUnreadableFile) {
 	std::filesystem::permissions("secret.txt", std::filesystem::perms::owner_all);
 	EXPECT_EQ(readFile("secret.txt"), "contents");
 }
+
+TEST(Files, PathsAreNormalisedByTextBeforeOpening) {
+	TempDir dir;
+	LogCapture log;
+	std::filesystem::create_directories("assets/engine basics");
+	{ std::ofstream("assets/engine basics/x.txt") << "found"; }
+	// "assets/textures" does not exist: only a textual resolution of ".." finds the file.
+	EXPECT_TRUE(fileExists("assets/textures/../engine basics/x.txt"));
+	EXPECT_EQ(readFile("assets/textures/../engine basics/x.txt"), "found");
+	EXPECT_EQ(normalisedPath("a/./b/../c"), "a/c");
+	EXPECT_EQ(normalisedPath(""), "");
+}
