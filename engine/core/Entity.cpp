@@ -1,0 +1,48 @@
+#include "core/Entity.h"
+
+#include "core/Transform.h"
+
+Entity::Entity() : childTransform(new Transform()) {}
+
+Entity::~Entity() {
+	if (ownsChildTransform) delete childTransform;
+}
+
+void Entity::update(Step* step) {
+	if (updateEnabled) childTransform->update(step);
+}
+
+void Entity::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
+	if (visible) childTransform->render(matrixStack, renderOptions);
+}
+
+void Entity::load() {
+	childTransform->load();
+	loaded = true;
+}
+
+void Entity::unload() {
+	childTransform->unload();
+	loaded = false;
+}
+
+void Entity::addParent(Transform* parent) {
+	parents.push_back(parent);
+	makeCumulativeDirty();
+	childTransform->addParent(parent);
+}
+
+void Entity::removeParent(Transform* parent) {
+	NodeChild::removeParent(parent);
+	childTransform->removeParent(parent);
+}
+
+void Entity::makeCumulativeDirty() {
+	cumulativeDirty = true;
+	childTransform->makeCumulativeDirty();
+}
+
+void Entity::printHierarchy(unsigned depth, bool last, std::vector<unsigned>& openLevels) {
+	NodeChild::printHierarchy(depth, false, openLevels);
+	childTransform->printHierarchy(depth, last, openLevels);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/NodeChild.h"
+#include "core/NodeLoadable.h"
+#include "core/NodeRenderable.h"
+#include "core/NodeUpdatable.h"
+
+class Transform;
+
+// The ordinary scene object. Its contents hang under its own child transform, which
+// mirrors the entity's parent links so that it sits at the entity's place in the tree.
+class Entity : public virtual NodeUpdatable, public virtual NodeRenderable, public virtual NodeLoadable, public virtual NodeChild {
+public:
+	bool updateEnabled = true;
+	Transform* childTransform;
+	bool ownsChildTransform = true;
+
+	Entity();
+	~Entity() override;
+
+	void update(Step* step) override;
+	void render(MatrixStack* matrixStack, RenderOptions* renderOptions) override;
+	void load() override;
+	void unload() override;
+
+	void addParent(Transform* parent) override;
+	void removeParent(Transform* parent) override;
+	void makeCumulativeDirty() override;
+	void printHierarchy(unsigned depth, bool last, std::vector<unsigned>& openLevels) override;
+};

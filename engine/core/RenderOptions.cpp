@@ -1,0 +1,3 @@
+#include "core/RenderOptions.h"
+
+RenderOptions::RenderOptions(Shader*, std::vector<Light*>*, Shader*) {}

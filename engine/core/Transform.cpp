@@ -1,0 +1,262 @@
+#include "core/Transform.h"
+
+#include "core/Entity.h"
+#include "core/Log.h"
+#include "core/MatrixStack.h"
+#include "core/NodeResource.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+Transform::IndicatorDrawer Transform::drawIndicator = nullptr;
+
+Transform::Transform() {
+	transform = this;
+}
+
+// Children go from the back; shared ones are released, after forgetting this parent
+// in case they live on, and the rest are deleted.
+Transform::~Transform() {
+	while (!children.empty()) {
+		NodeChild* c = children.back();
+		children.pop_back();
+		if (c->resource != nullptr) {
+			c->removeParent(this);
+			c->resource->decrementAndDelete();
+		} else {
+			delete static_cast<Node*>(c);
+		}
+	}
+}
+
+glm::mat4 Transform::getTranslationMatrix() {
+	if (translationMatrixDirty) {
+		translationMatrix = glm::translate(glm::mat4(1.0f), translationVector);
+		translationMatrixDirty = false;
+	}
+	return translationMatrix;
+}
+
+glm::mat4 Transform::getOrientationScaleMatrix() {
+	if (orientationScaleMatrixDirty) {
+		if (scaleMatrixDirty) {
+			scaleMatrix = glm::scale(glm::mat4(1.0f), scaleVector);
+			scaleMatrixDirty = false;
+		}
+		if (orientationMatrixDirty) {
+			orientationMatrix = glm::mat4_cast(orientation);
+			orientationMatrixDirty = false;
+		}
+		orientationScaleMatrix = orientationMatrix * scaleMatrix;
+		orientationScaleMatrixDirty = false;
+	}
+	return orientationScaleMatrix;
+}
+
+glm::mat4 Transform::getModelMatrix() {
+	if (modelMatrixDirty) {
+		modelMatrix = getTranslationMatrix() * getOrientationScaleMatrix();
+		modelMatrixDirty = false;
+	}
+	return modelMatrix;
+}
+
+// A root caches its own model matrix too and clears its flag, so that the next change
+// to it reaches the cached matrices below (the mark stops at nodes already dirty).
+glm::mat4 Transform::getCumulativeModelMatrix() {
+	if (cumulativeDirty) {
+		cumulativeModelMatrix = parents.empty() ? getModelMatrix() : parents.front()->getCumulativeModelMatrix() * getModelMatrix();
+		cumulativeDirty = false;
+	}
+	return cumulativeModelMatrix;
+}
+
+Transform* Transform::translate(float x, float y, float z, bool relative) {
+	const glm::vec3 v(x, y, z);
+	translationVector = relative ? translationVector + v : v;
+	translationMatrixDirty = true;
+	modelMatrixDirty = true;
+	isIdentity = false;
+	makeCumulativeDirty();
+	return this;
+}
+
+void Transform::scale(float x, float y, float z) {
+	scaleVector = glm::vec3(x, y, z);
+	scaleMatrixDirty = true;
+	orientationScaleMatrixDirty = true;
+	modelMatrixDirty = true;
+	isIdentity = false;
+	makeCumulativeDirty();
+}
+
+void Transform::setOrientation(glm::quat newOrientation) {
+	orientation = newOrientation;
+	orientationMatrixDirty = true;
+	orientationScaleMatrixDirty = true;
+	modelMatrixDirty = true;
+	isIdentity = false;
+	makeCumulativeDirty();
+}
+
+void Transform::reset() {
+	translate(0.0f, 0.0f, 0.0f, false);
+	scale(1.0f, 1.0f, 1.0f);
+	setOrientation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+	isIdentity = true;
+	makeCumulativeDirty();
+}
+
+// A node whose own transform (an entity's child transform) is this one or lies above it
+// would close a loop.
+bool Transform::wouldMakeCycle(NodeChild* node) {
+	Transform* top = node->transform;
+	if (top == nullptr) {
+		Entity* entity = dynamic_cast<Entity*>(node);
+		if (entity != nullptr) top = entity->childTransform;
+	}
+	return top != nullptr && (top == this || hasAncestor(top));
+}
+
+Transform* Transform::wrap(NodeChild* node) {
+	Transform* t = new Transform();
+	t->addChild(node, false);
+	return t;
+}
+
+Transform* Transform::addChild(NodeChild* node, bool underNewTransform) {
+	if (wouldMakeCycle(node)) {
+		Log::error("Cannot parent a node to one of it's ancestors");
+		return nullptr;
+	}
+	if (underNewTransform) {
+		Transform* t = wrap(node);
+		children.push_back(t);
+		t->addParent(this);
+		return t;
+	}
+	removeChild(node);
+	children.push_back(node);
+	node->addParent(this);
+	return nullptr;
+}
+
+Transform* Transform::insertChildAt(NodeChild* node, int index, bool underNewTransform) {
+	if (wouldMakeCycle(node)) {
+		Log::error("Cannot parent a node to one of it's ancestors");
+		return nullptr;
+	}
+	if (index < 0) index += static_cast<int>(children.size());
+	const bool moves = !underNewTransform && hasChild(node);
+	const int limit = static_cast<int>(children.size()) - (moves ? 1 : 0);
+	if (index < 0 || index > limit) {
+		Log::error("Child index out of range");
+		return nullptr;
+	}
+	if (underNewTransform) {
+		Transform* t = wrap(node);
+		children.insert(children.begin() + index, t);
+		t->addParent(this);
+		return t;
+	}
+	removeChild(node);
+	children.insert(children.begin() + index, node);
+	node->addParent(this);
+	return nullptr;
+}
+
+void Transform::removeChildAtIndex(unsigned index) {
+	if (index >= children.size()) {
+		Log::error("Child index out of range");
+		return;
+	}
+	NodeChild* node = children[index];
+	children.erase(children.begin() + index);
+	node->removeParent(this);
+}
+
+int Transform::removeChild(NodeChild* node) {
+	for (int i = static_cast<int>(children.size()) - 1; i >= 0; --i) {
+		if (children[i] == node) {
+			children.erase(children.begin() + i);
+			node->removeParent(this);
+			return i;
+		}
+	}
+	return -1;
+}
+
+bool Transform::hasChild(NodeChild* node) {
+	if (node == nullptr) return false;
+	for (NodeChild* c : children) {
+		if (c == node) return true;
+	}
+	return false;
+}
+
+bool Transform::hasDescendant(NodeChild* node) {
+	if (node == nullptr) return false;
+	for (NodeChild* c : children) {
+		if (c == node) return true;
+		if (c->transform != nullptr && c->transform->hasDescendant(node)) return true;
+	}
+	return false;
+}
+
+void Transform::addParent(Transform* parent) {
+	if (!parents.empty()) Log::error("Transform should never have more than one parent");
+	parents.push_back(parent);
+	makeCumulativeDirty();
+}
+
+void Transform::removeParent(Transform* parent) {
+	NodeChild::removeParent(parent);
+	makeCumulativeDirty();
+}
+
+// Stops at a node already marked: everything below it is marked as well.
+void Transform::makeCumulativeDirty() {
+	if (cumulativeDirty) return;
+	cumulativeDirty = true;
+	for (NodeChild* c : children) c->makeCumulativeDirty();
+}
+
+void Transform::printHierarchy(unsigned depth, bool last, std::vector<unsigned>& openLevels) {
+	NodeChild::printHierarchy(depth, last, openLevels);
+	if (!last) openLevels.push_back(depth);
+	for (std::size_t i = 0; i < children.size(); ++i) {
+		children[i]->printHierarchy(depth + 1, i + 1 == children.size(), openLevels);
+	}
+	if (!last && !openLevels.empty()) openLevels.pop_back();
+}
+
+void Transform::load() {
+	for (NodeChild* c : children) {
+		if (c->loadable != nullptr) c->loadable->load();
+	}
+	loaded = true;
+}
+
+void Transform::unload() {
+	for (NodeChild* c : children) {
+		if (c->loadable != nullptr) c->loadable->unload();
+	}
+	loaded = false;
+}
+
+// Children may add or remove children while being walked, so the count is read each time.
+void Transform::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
+	if (!visible) return;
+	matrixStack->pushMatrix();
+	if (!isIdentity) matrixStack->applyMatrix(getModelMatrix());
+	for (std::size_t i = 0; i < children.size(); ++i) {
+		if (children[i]->renderable != nullptr) children[i]->renderable->render(matrixStack, renderOptions);
+	}
+	if (drawIndicator != nullptr) drawIndicator(this, matrixStack, renderOptions);
+	matrixStack->popMatrix();
+}
+
+void Transform::update(Step* step) {
+	for (std::size_t i = 0; i < children.size(); ++i) {
+		if (children[i]->updatable != nullptr) children[i]->updatable->update(step);
+	}
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/NodeChild.h"
+#include "core/NodeLoadable.h"
+#include "core/NodeRenderable.h"
+#include "core/NodeUpdatable.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include <vector>
+
+// The scene-graph node that has children: translation, scale and orientation, cached
+// matrices behind dirty flags, and a cached world matrix. It owns its non-shared children
+// (deleted with it) and holds one counted reference to each shared one (released with it).
+class Transform : public virtual NodeChild, public virtual NodeLoadable, public virtual NodeRenderable, public virtual NodeUpdatable {
+public:
+	glm::vec3 translationVector{0.0f, 0.0f, 0.0f};
+	glm::vec3 scaleVector{1.0f, 1.0f, 1.0f};
+	glm::quat orientation{1.0f, 0.0f, 0.0f, 0.0f};
+	bool translationMatrixDirty = true;
+	glm::mat4 translationMatrix{1.0f};
+	bool scaleMatrixDirty = true;
+	glm::mat4 scaleMatrix{1.0f};
+	bool orientationMatrixDirty = true;
+	glm::mat4 orientationMatrix{1.0f};
+	bool orientationScaleMatrixDirty = true;
+	glm::mat4 orientationScaleMatrix{1.0f};
+	bool modelMatrixDirty = true;
+	glm::mat4 modelMatrix{1.0f};
+	bool isIdentity = true;
+	glm::mat4 cumulativeModelMatrix{1.0f};
+	std::vector<NodeChild*> children;
+
+	// Hook for the debug axis indicator, drawn in this transform's space after its children.
+	// Null until the drawing work installs it, so transforms and entities need no GL context;
+	// the installed function tests the debug-drawing switch and owns the indicator's shader and mesh.
+	using IndicatorDrawer = void (*)(Transform* transform, MatrixStack* matrixStack, RenderOptions* renderOptions);
+	static IndicatorDrawer drawIndicator;
+
+	Transform();
+	~Transform() override;
+
+	glm::mat4 getTranslationMatrix();
+	glm::mat4 getOrientationScaleMatrix();
+	glm::mat4 getModelMatrix();
+	glm::mat4 getCumulativeModelMatrix();
+
+	Transform* translate(float x, float y, float z, bool relative = true);
+	void scale(float x, float y, float z);
+	void setOrientation(glm::quat newOrientation);
+	void reset();
+
+	virtual Transform* addChild(NodeChild* node, bool underNewTransform = true);
+	virtual Transform* insertChildAt(NodeChild* node, int index, bool underNewTransform = true);
+	virtual void removeChildAtIndex(unsigned index);
+	virtual int removeChild(NodeChild* node);
+	virtual bool hasChild(NodeChild* node);
+	virtual bool hasDescendant(NodeChild* node);
+
+	void addParent(Transform* parent) override;
+	// Detaching changes the world matrices below, so it marks them.
+	void removeParent(Transform* parent) override;
+	void makeCumulativeDirty() override;
+	void printHierarchy(unsigned depth, bool last, std::vector<unsigned>& openLevels) override;
+
+	void load() override;
+	void unload() override;
+	void render(MatrixStack* matrixStack, RenderOptions* renderOptions) override;
+	void update(Step* step) override;
+
+private:
+	bool wouldMakeCycle(NodeChild* node);
+	Transform* wrap(NodeChild* node);
+};
