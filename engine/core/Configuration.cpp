@@ -58,7 +58,7 @@ bool isObjectOrNull(const Json::Value& value, const char* key) {
 void Configuration::load(const std::string& path) {
 	// Existence, not readability: a file that is there but unreadable must not be replaced.
 	std::error_code ignored;
-	if (!std::filesystem::exists(path, ignored)) {
+	if (!std::filesystem::exists(normalisedPath(path), ignored)) {
 		fullscreen = false;
 		resolution = Resolution();
 		fps = 60.0;
@@ -119,7 +119,7 @@ void Configuration::save(const std::string& path) {
 	root["title"] = title;
 	root["gain"] = Json::Value();
 	for (const auto& entry : gain) root["gain"][entry.first] = entry.second;
-	std::ofstream out(path, std::ios::trunc);
+	std::ofstream out(normalisedPath(path), std::ios::trunc);
 	if (!out.is_open()) return;
 	out << Json::writeString(Json::StreamWriterBuilder(), root);
 }
