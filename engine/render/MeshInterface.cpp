@@ -1,0 +1,203 @@
+#include "render/MeshInterface.h"
+
+#include "core/Log.h"
+#include "core/RenderOptions.h"
+#include "core/Transform.h"
+#include "render/Shader.h"
+#include "render/Texture.h"
+
+#include <glm/glm.hpp>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+constexpr GLsizei VERTEX_STRIDE = sizeof(Vertex);
+
+GLint currentBinding(GLenum binding) {
+	GLint id = -1;
+	glGetIntegerv(binding, &id);
+	return id;
+}
+}
+
+MeshInterface::MeshInterface(GLenum drawMode) : NodeResource(true), polygonalDrawMode(drawMode) {
+	load();
+	clean();
+}
+
+MeshInterface::~MeshInterface() {
+	// The textures are released whatever state the GL objects are in: skipping them would leak.
+	bool holdsGlObjects = vaoId != 0 || vboId != 0 || iboId != 0;
+	if (holdsGlObjects && hasValidGlObjects(true)) {
+		glDeleteBuffers(1, &iboId);
+		glDeleteBuffers(1, &vboId);
+		glDeleteVertexArrays(1, &vaoId);
+	}
+	vaoId = vboId = iboId = 0;
+	releaseTextures();
+}
+
+void MeshInterface::load() {
+	if (!loaded) {
+		GLint savedVao = currentBinding(GL_VERTEX_ARRAY_BINDING);
+		GLint savedVbo = currentBinding(GL_ARRAY_BUFFER_BINDING);
+		GLint savedIbo = currentBinding(GL_ELEMENT_ARRAY_BUFFER_BINDING);
+		glBindVertexArray(0);
+		glGenVertexArrays(1, &vaoId);
+		glGenBuffers(1, &vboId);
+		glGenBuffers(1, &iboId);
+		for (Texture* texture : textures) {
+			texture->load();
+		}
+		// Binding the index buffer while the new array is bound records it in the array.
+		glBindVertexArray(vaoId);
+		glBindBuffer(GL_ARRAY_BUFFER, vboId);
+		glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, iboId);
+		glBindVertexArray(savedVao);
+		glBindBuffer(GL_ARRAY_BUFFER, savedVbo);
+		glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, savedIbo);
+		loaded = true;
+		clean();
+	}
+	loaded = true;
+}
+
+void MeshInterface::unload() {
+	if (loaded) {
+		glDeleteBuffers(1, &iboId);
+		glDeleteBuffers(1, &vboId);
+		glDeleteVertexArrays(1, &vaoId);
+		for (Texture* texture : textures) {
+			texture->unload();
+		}
+		vaoId = vboId = iboId = 0;
+		dirty = true;
+	}
+	loaded = false;
+}
+
+void MeshInterface::clean() {
+	// Without buffers there is nowhere to upload to; dirty stays set so the next load uploads.
+	if (!dirty || !loaded) return;
+	GLint savedVao = currentBinding(GL_VERTEX_ARRAY_BINDING);
+	glBindVertexArray(0);
+	glBindBuffer(GL_ARRAY_BUFFER, vboId);
+	glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), usage);
+	glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, iboId);
+	glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+				 usage);
+	dirty = false;
+	glBindVertexArray(savedVao);
+}
+
+void MeshInterface::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
+	if (!visible) return;
+	load();
+	clean();
+	if (!hasValidGlObjects(false)) return;
+	Shader* shader = renderOptions->shader;
+	if (shader == nullptr) {
+		Log::warn("Mesh has no shader");
+		return;
+	}
+	renderOptions->vao = vaoId;
+	GLint savedVao = currentBinding(GL_VERTEX_ARRAY_BINDING);
+	glBindVertexArray(vaoId);
+	renderOptions->program = shader->programId;
+	glUseProgram(shader->programId);
+	shader->clean(matrixStack, renderOptions, this);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+	// The range ends at the largest vertex index the indices may name.
+	GLuint lastVertex = vertices.empty() ? 0 : static_cast<GLuint>(vertices.size() - 1);
+	glDrawRangeElements(polygonalDrawMode, 0, lastVertex, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
+						nullptr);
+	glBindVertexArray(savedVao);
+}
+
+void MeshInterface::configureDefaultVertexAttributes(Shader* shader) {
+	configureVertexAttribute(shader->aVertexPositionLoc, 3, offsetof(Vertex, x), vaoId, vboId, VERTEX_STRIDE);
+	configureVertexAttribute(shader->aVertexColorLoc, 4, offsetof(Vertex, red), vaoId, vboId, VERTEX_STRIDE);
+	configureVertexAttribute(shader->aVertexNormalsLoc, 3, offsetof(Vertex, nx), vaoId, vboId, VERTEX_STRIDE);
+	configureVertexAttribute(shader->aVertexUVsLoc, 2, offsetof(Vertex, u), vaoId, vboId, VERTEX_STRIDE);
+}
+
+void MeshInterface::pushVert(const Vertex& vertex) {
+	indices.push_back(static_cast<GLuint>(vertices.size()));
+	vertices.push_back(vertex);
+	dirty = true;
+}
+
+void MeshInterface::pushTexture(Texture* texture) {
+	texture->incrementReferenceCount();
+	textures.push_back(texture);
+}
+
+void MeshInterface::removeFirstTexture() {
+	Texture* first = textures.at(0);
+	textures.erase(textures.begin());
+	first->decrementAndDelete();
+}
+
+void MeshInterface::setNormal(GLuint vertexIndex, float x, float y, float z) {
+	vertices.at(vertexIndex).nx = x;
+	vertices.at(vertexIndex).ny = y;
+	vertices.at(vertexIndex).nz = z;
+	dirty = true;
+}
+
+void MeshInterface::setUV(GLuint vertexIndex, float u, float v) {
+	vertices.at(vertexIndex).u = u;
+	vertices.at(vertexIndex).v = v;
+	dirty = true;
+}
+
+void MeshInterface::applyTransformation(Transform* transform) {
+	glm::mat4 model = transform->getModelMatrix();
+	for (Vertex& vertex : vertices) {
+		glm::vec4 p = model * glm::vec4(vertex.x, vertex.y, vertex.z, 1.0f);
+		vertex.x = p.x;
+		vertex.y = p.y;
+		vertex.z = p.z;
+	}
+	dirty = true;
+}
+
+bool MeshInterface::hasValidGlObjects(bool ignoreZeroIds) {
+	if (!(ignoreZeroIds && vaoId == 0) && glIsVertexArray(vaoId) != GL_TRUE) {
+		Log::warn("Mesh VAO is invalid");
+		return false;
+	}
+	if (!(ignoreZeroIds && vboId == 0) && glIsBuffer(vboId) != GL_TRUE) {
+		Log::warn("Mesh VBO is invalid");
+		return false;
+	}
+	if (!(ignoreZeroIds && iboId == 0) && glIsBuffer(iboId) != GL_TRUE) {
+		Log::warn("Mesh IBO is invalid");
+		return false;
+	}
+	return true;
+}
+
+void MeshInterface::releaseTextures() {
+	for (Texture* texture : textures) {
+		texture->decrementAndDelete();
+	}
+	textures.clear();
+}
+
+void configureVertexAttribute(GLint location, GLint size, GLsizei offset, GLuint vao, GLuint vbo, GLsizei stride) {
+	if (location == -1) return;
+	GLint savedVao = currentBinding(GL_VERTEX_ARRAY_BINDING);
+	GLint savedVbo = currentBinding(GL_ARRAY_BUFFER_BINDING);
+	glBindVertexArray(vao);
+	glBindBuffer(GL_ARRAY_BUFFER, vbo);
+	glEnableVertexAttribArray(static_cast<GLuint>(location));
+	glVertexAttribPointer(static_cast<GLuint>(location), size, GL_FLOAT, GL_FALSE, stride,
+						  reinterpret_cast<const void*>(static_cast<std::intptr_t>(offset)));
+	glBindVertexArray(static_cast<GLuint>(savedVao));
+	glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(savedVbo));
+}

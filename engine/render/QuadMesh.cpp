@@ -1,0 +1,3 @@
+#include "render/QuadMesh.h"
+
+QuadMesh::QuadMesh() : NodeResource(true), MeshInterface(GL_QUADS) {}
