@@ -18,6 +18,8 @@ FrameBufferInterface::~FrameBufferInterface() {
 }
 
 void FrameBufferInterface::load() {
+	// A second load would orphan the GL objects made by the first.
+	if (loaded) return;
 	glGenFramebuffers(1, &frameBufferId);
 	bindFrameBuffer();
 	for (FrameBufferChannel& channel : channels) createChannel(channel);

@@ -110,6 +110,13 @@ TEST_F(DerivedTextureTest, ProgrammaticTextureUploadsWhatItIsGivenAndTakesNewPix
 	EXPECT_EQ(readBack(t.textureId, 9, GL_RGB), (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 	EXPECT_NE(t.data, nullptr) << "its pixels are kept";
 
+	// Changing the kept pixels in place and re-sending them keeps the GL texture.
+	const GLuint id = t.textureId;
+	t.data[4] = 50;
+	t.bufferDataNoAlloc();
+	EXPECT_EQ(t.textureId, id);
+	EXPECT_EQ(readBack(t.textureId, 9, GL_RGB), (Bytes{1, 2, 3, 4, 50, 6, 7, 8, 9}));
+
 	std::free(t.data);
 	t.setImageData(mallocCopy({9, 8, 7, 6, 5, 4, 3, 2, 1}));
 	EXPECT_TRUE(t.loaded);

@@ -186,6 +186,9 @@ TEST_F(FrameBufferTest, UnloadDeletesEveryAttachmentAndLoadRecreatesThem) {
 	StandardFrameBuffer fb(false);
 	const GLuint colour = fb.channels[0].id;
 	const GLuint depth = fb.channels[1].id;
+	fb.load();  // already loaded: the same objects, none orphaned
+	EXPECT_EQ(fb.channels[0].id, colour);
+	EXPECT_EQ(fb.channels[1].id, depth);
 	fb.unload();
 	EXPECT_FALSE(fb.loaded);
 	EXPECT_EQ(fb.frameBufferId, 0u);
