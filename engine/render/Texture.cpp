@@ -87,6 +87,7 @@ void Texture::loadImageData() {
 	int w = 0;
 	int h = 0;
 	int c = 0;
+	unloadImageData();  // decoding again replaces, never orphans, the pixels held
 	data = stbi_load(src.c_str(), &w, &h, &c, 0);
 	if (data == nullptr) {
 		Log::warn("Texture \"" + src + "\" could not be decoded (" + stbi_failure_reason() + "); using a placeholder");

@@ -236,6 +236,9 @@ TEST_F(TextureTest, KeptPixelsReuploadWithoutTheFileDroppedOnesDecodeAgain) {
 	kept.load();  // already loaded: nothing is decoded or created again
 	EXPECT_EQ(kept.textureId, firstId);
 
+	kept.loadImageData();  // replaces the kept pixels; the sanitizer pass reports an orphaned buffer
+	EXPECT_EQ(Bytes(kept.data, kept.data + kept.numBytes), pixels);
+
 	std::filesystem::remove("kept.png");
 	std::filesystem::remove("dropped.png");
 	kept.unload();
