@@ -1,0 +1,212 @@
+#include "AudioLoopback.h"
+#include "LogCapture.h"
+#include "SoundFile.h"
+#include "TempDir.h"
+
+#include "content/OpenAL_Buffer.h"
+#include "content/OpenAL_Source.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <fstream>
+
+namespace {
+constexpr int FRAMES = 3000;
+
+// Channel c of frame f: a distinct level per channel, shifted by the frame so order shows.
+short level(int f, int c) {
+	return static_cast<short>((c + 1) * 1000 - 3500 + f % 7);
+}
+
+std::vector<short> interleaved(int channels) {
+	std::vector<short> samples;
+	for (int f = 0; f < FRAMES; ++f) {
+		for (int c = 0; c < channels; ++c) samples.push_back(level(f, c));
+	}
+	return samples;
+}
+
+// A tone, so a lossy encoder keeps its level: channel c has amplitude (c + 1) x 2000. The sixth
+// channel of a 6-channel file is the low-frequency one, which the encoder filters, so it stays silent.
+std::vector<short> tone(int channels) {
+	std::vector<short> samples;
+	for (int f = 0; f < FRAMES; ++f) {
+		for (int c = 0; c < channels; ++c) {
+			const double amplitude = c == 5 ? 0 : (c + 1) * 2000;
+			samples.push_back(static_cast<short>(std::lround(amplitude * std::sin(f * 2 * M_PI * 441 / 44100))));
+		}
+	}
+	return samples;
+}
+
+double rms(const std::int16_t* samples, int count, int stride, int offset) {
+	double sum = 0;
+	int n = 0;
+	for (int i = offset; i < count; i += stride, ++n) sum += double(samples[i]) * samples[i];
+	return std::sqrt(sum / n);
+}
+
+ALint bufferValue(ALuint id, ALenum what) {
+	ALint value = -1;
+	alGetBufferi(id, what, &value);
+	return value;
+}
+}
+
+class OpenAL_BufferTest : public ::testing::Test {
+protected:
+	TempDir dir;
+	AudioLoopback audio;
+};
+
+TEST_F(OpenAL_BufferTest, WavDecodesExactlyWithFormatByChannelCount) {
+	struct Case {
+		int channels;
+		ALenum format;
+		int sampleCount;
+	};
+	const Case cases[] = {{1, AL_FORMAT_MONO16, FRAMES}, {2, AL_FORMAT_STEREO16, 2 * FRAMES}, {6, AL_FORMAT_MONO16, FRAMES}};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.channels);
+		writeSoundFile("f.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, c.channels, interleaved(c.channels), 22050);
+		OpenAL_Buffer buffer("f.wav");
+		EXPECT_EQ(buffer.format, c.format);
+		EXPECT_EQ(buffer.sampleRate, 22050);
+		ASSERT_EQ(buffer.sampleCount, c.sampleCount);
+		EXPECT_EQ(buffer.frameCount(), FRAMES);
+		// What OpenAL holds is the decoded data, in the same shape.
+		EXPECT_EQ(bufferValue(buffer.bufferId, AL_SIZE), c.sampleCount * 2);
+		EXPECT_EQ(bufferValue(buffer.bufferId, AL_CHANNELS), c.channels == 2 ? 2 : 1);
+		EXPECT_EQ(bufferValue(buffer.bufferId, AL_FREQUENCY), 22050);
+		for (int f = 0; f < FRAMES; f += 499) {
+			if (c.channels == 6) {
+				// Mixed down: the mean of the six channels of the frame.
+				EXPECT_EQ(buffer.samples[f], (21000 - 6 * 3500 + 6 * (f % 7)) / 6) << f;
+			} else {
+				for (int ch = 0; ch < c.channels; ++ch) EXPECT_EQ(buffer.samples[f * c.channels + ch], level(f, ch));
+			}
+		}
+	}
+}
+
+TEST_F(OpenAL_BufferTest, OggDecodesToLevelsAndFormatByChannelCount) {
+	struct Case {
+		int channels;
+		ALenum format;
+		double firstChannelRms;
+	};
+	const double sineRms = 2000 / std::sqrt(2.0);
+	const Case cases[] = {
+		{1, AL_FORMAT_MONO16, sineRms}, {2, AL_FORMAT_STEREO16, sineRms}, {6, AL_FORMAT_MONO16, 2.5 * sineRms}};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.channels);
+		writeSoundFile("f.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, c.channels, tone(c.channels));
+		OpenAL_Buffer buffer("f.ogg");
+		EXPECT_EQ(buffer.format, c.format);
+		EXPECT_EQ(buffer.sampleRate, 44100);
+		ASSERT_EQ(buffer.frameCount(), FRAMES);
+		const int stride = buffer.channelCount();
+		EXPECT_NEAR(rms(buffer.samples, buffer.sampleCount, stride, 0), c.firstChannelRms, 0.05 * c.firstChannelRms);
+		if (stride == 2) {
+			EXPECT_NEAR(rms(buffer.samples, buffer.sampleCount, 2, 1), 2 * sineRms, 0.1 * sineRms);
+		}
+	}
+}
+
+TEST_F(OpenAL_BufferTest, UnreadableFilesWarnAndLeaveAnEmptyBuffer) {
+	std::ofstream("text.wav") << "not a sound at all";
+	struct Case {
+		const char* path;
+		bool warns;
+	};
+	const Case cases[] = {{nullptr, false}, {"missing.ogg", true}, {"text.wav", true}};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.path == nullptr ? "null" : c.path);
+		LogCapture log;
+		OpenAL_Buffer buffer(c.path);
+		EXPECT_EQ(buffer.sampleCount, 0);
+		EXPECT_EQ(buffer.samples, nullptr);
+		EXPECT_TRUE(alIsBuffer(buffer.bufferId));
+		EXPECT_EQ(bufferValue(buffer.bufferId, AL_SIZE), 0);
+		EXPECT_EQ(log.messages(Log::Level::WARN).size(), c.warns ? 1u : 0u);
+	}
+}
+
+TEST_F(OpenAL_BufferTest, AudioObjectsShareOneDeviceUntilShutDown) {
+	OpenAL_Buffer first(nullptr);
+	OpenAL_Buffer second(nullptr);
+	EXPECT_EQ(AudioLoopback::devicesOpened, 1);
+	ASSERT_TRUE(NodeOpenAL::openALStarted);
+	EXPECT_EQ(alcGetCurrentContext(), NodeOpenAL::context);
+
+	NodeOpenAL::destructOpenAL();
+	EXPECT_FALSE(NodeOpenAL::openALStarted);
+	EXPECT_EQ(NodeOpenAL::device, nullptr);
+	EXPECT_EQ(NodeOpenAL::context, nullptr);
+	EXPECT_EQ(alcGetCurrentContext(), nullptr);
+
+	// Starts again from scratch.
+	OpenAL_Buffer third(nullptr);
+	EXPECT_EQ(AudioLoopback::devicesOpened, 2);
+	EXPECT_TRUE(NodeOpenAL::openALStarted);
+	EXPECT_TRUE(alIsBuffer(third.bufferId));
+}
+
+TEST_F(OpenAL_BufferTest, ShutDownLeavesOpenALAloneWhenNeverStarted) {
+	// A context the engine did not make must survive a shut-down that never started OpenAL.
+	auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+		alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+	ALCdevice* device = openLoopback(nullptr);
+	ASSERT_NE(device, nullptr);
+	const ALCint attributes[] = {ALC_FREQUENCY, 44100, ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT,
+								 ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, 0};
+	ALCcontext* context = alcCreateContext(device, attributes);
+	ASSERT_TRUE(alcMakeContextCurrent(context));
+
+	NodeOpenAL::destructOpenAL();
+	EXPECT_EQ(alcGetCurrentContext(), context);
+	EXPECT_EQ(AudioLoopback::devicesOpened, 0);
+
+	alcMakeContextCurrent(nullptr);
+	alcDestroyContext(context);
+	alcCloseDevice(device);
+}
+
+TEST_F(OpenAL_BufferTest, NoDeviceWarnsOnceAndObjectsStillWork) {
+	NodeOpenAL::openDevice = [](std::vector<ALCint>&) -> ALCdevice* { return nullptr; };
+	writeSoundFile("f.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, interleaved(1));
+	LogCapture log;
+	{
+		OpenAL_Buffer buffer("f.wav");
+		OpenAL_Source source(&buffer, false);
+		source.update(nullptr);
+		EXPECT_EQ(buffer.sampleCount, FRAMES);  // decoding does not need a device
+		EXPECT_EQ(buffer.bufferId, 0u);
+		EXPECT_EQ(source.sourceId, 0u);
+		EXPECT_EQ(source.state, AL_STOPPED);
+		source.buffer = nullptr;  // the buffer lives on the stack here
+	}
+	EXPECT_FALSE(NodeOpenAL::openALStarted);
+	EXPECT_EQ(log.messages(Log::Level::WARN), std::vector<std::string>{"No audio device: sounds stay silent"});
+}
+
+TEST_F(OpenAL_BufferTest, SourceHoldsItsBufferAndReleasesIt) {
+	auto* buffer = new OpenAL_Buffer(nullptr);
+	const ALuint bufferId = buffer->bufferId;
+	auto* source = new OpenAL_Source(buffer, true);
+	const ALuint sourceId = source->sourceId;
+	EXPECT_EQ(buffer->referenceCount, 1);
+	ALint attached = 0;
+	alGetSourcei(sourceId, AL_BUFFER, &attached);
+	EXPECT_EQ(static_cast<ALuint>(attached), bufferId);
+
+	// The owner's release deletes the source, and with it the buffer.
+	source->decrementAndDelete();
+	EXPECT_FALSE(alIsSource(sourceId));
+	EXPECT_FALSE(alIsBuffer(bufferId));
+}
