@@ -1,0 +1,198 @@
+#include "render/ObjLoader.h"
+
+#include "GlContext.h"
+#include "LogCapture.h"
+#include "TempDir.h"
+#include "render/TriMesh.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+void writeFile(const std::string& path, const std::string& text) {
+	std::ofstream(path, std::ios::binary) << text;
+}
+
+class ObjLoaderTest : public ::testing::Test {
+protected:
+	void SetUp() override { GlContext::ensure(); }
+
+	void TearDown() override {
+		for (TriMesh* mesh : meshes) delete mesh;
+	}
+
+	const std::vector<TriMesh*>& load(const std::string& text, bool autoRelease = false) {
+		writeFile("model.obj", text);
+		meshes = loadObjMeshes("model.obj", autoRelease);
+		return meshes;
+	}
+
+	TempDir dir;
+	LogCapture log;
+	std::vector<TriMesh*> meshes;
+};
+
+// The triangles of a mesh as sets of positions, so the check does not depend on vertex order.
+std::set<std::vector<float>> trianglePositions(const TriMesh& mesh) {
+	std::set<std::vector<float>> result;
+	for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+		std::vector<float> corners;
+		std::vector<std::vector<float>> points;
+		for (size_t k = 0; k < 3; ++k) {
+			const Vertex& v = mesh.vertices.at(mesh.indices[i + k]);
+			points.push_back({v.x, v.y, v.z});
+		}
+		std::sort(points.begin(), points.end());
+		for (const auto& p : points) corners.insert(corners.end(), p.begin(), p.end());
+		result.insert(corners);
+	}
+	return result;
+}
+
+} // namespace
+
+TEST_F(ObjLoaderTest, TwoObjectsGiveTwoMeshesIndexedFromZero) {
+	load("o first\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"
+		 "o second\nv 5 0 0\nv 6 0 0\nv 5 1 0\nv 6 1 0\nf 4 5 6\nf 5 7 6\n",
+		 true);
+	ASSERT_EQ(meshes.size(), 2u);
+	EXPECT_EQ(meshes[0]->vertices.size(), 3u);
+	EXPECT_EQ(meshes[0]->indices, (std::vector<GLuint>{0, 1, 2}));
+	EXPECT_EQ(meshes[1]->vertices.size(), 4u);
+	EXPECT_EQ(meshes[1]->indices, (std::vector<GLuint>{0, 1, 2, 1, 3, 2}));
+	EXPECT_FLOAT_EQ(meshes[1]->vertices[0].x, 5.0f);
+	EXPECT_FLOAT_EQ(meshes[1]->vertices[3].y, 1.0f);
+	for (TriMesh* mesh : meshes) {
+		EXPECT_TRUE(mesh->autoRelease);
+		EXPECT_EQ(mesh->polygonalDrawMode, static_cast<GLenum>(GL_TRIANGLES));
+		// No normals or texture coordinates in the file: white vertices with zeros.
+		for (const Vertex& v : mesh->vertices) {
+			EXPECT_EQ((std::vector<float>{v.red, v.green, v.blue, v.alpha}), (std::vector<float>{1, 1, 1, 1}));
+			EXPECT_EQ((std::vector<float>{v.nx, v.ny, v.nz, v.u, v.v}), (std::vector<float>{0, 0, 0, 0, 0}));
+		}
+	}
+}
+
+TEST_F(ObjLoaderTest, CornersKeepTheirNormalsAndFlippedTextureCoordinates) {
+	// Two faces share positions 1 and 3 but not their normals, as on the edge of a flat-shaded
+	// solid: each distinct corner becomes its own vertex.
+	load("v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\n"
+		 "vt 0.25 0.75\nvt 1 0\nvt 0 1\n"
+		 "vn 0 0 1\nvn 1 0 0\n"
+		 "f 1/1/1 2/2/1 3/3/1\nf 1/1/2 3/3/2 4/2/2\n");
+	ASSERT_EQ(meshes.size(), 1u);
+	const TriMesh& mesh = *meshes[0];
+	ASSERT_EQ(mesh.vertices.size(), 6u);
+	EXPECT_EQ(mesh.indices, (std::vector<GLuint>{0, 1, 2, 3, 4, 5}));
+	const Vertex& first = mesh.vertices[0];
+	EXPECT_FLOAT_EQ(first.u, 0.25f);
+	EXPECT_FLOAT_EQ(first.v, 0.25f);
+	EXPECT_FLOAT_EQ(mesh.vertices[1].v, 1.0f);
+	EXPECT_FLOAT_EQ(mesh.vertices[2].v, 0.0f);
+	EXPECT_FLOAT_EQ(first.nz, 1.0f);
+	EXPECT_FLOAT_EQ(mesh.vertices[3].nx, 1.0f);
+	EXPECT_FLOAT_EQ(mesh.vertices[3].nz, 0.0f);
+	EXPECT_FLOAT_EQ(mesh.vertices[3].x, first.x);
+}
+
+TEST_F(ObjLoaderTest, QuadsAreSplitIntoTwoTriangles) {
+	load("v 0 0 0\nv 2 0 0\nv 2 1 0\nv 0 1 0\nf 1 2 3 4\n");
+	ASSERT_EQ(meshes.size(), 1u);
+	const TriMesh& mesh = *meshes[0];
+	EXPECT_EQ(mesh.vertices.size(), 4u);
+	ASSERT_EQ(mesh.indices.size(), 6u);
+	for (GLuint index : mesh.indices) EXPECT_LT(index, 4u);
+	// Two different triangles that together use all four corners and cover the quad's area.
+	const auto triangles = trianglePositions(mesh);
+	EXPECT_EQ(triangles.size(), 2u);
+	EXPECT_EQ(std::set<GLuint>(mesh.indices.begin(), mesh.indices.end()).size(), 4u);
+	float area = 0.0f;
+	for (size_t i = 0; i < 6; i += 3) {
+		const Vertex& a = mesh.vertices[mesh.indices[i]];
+		const Vertex& b = mesh.vertices[mesh.indices[i + 1]];
+		const Vertex& c = mesh.vertices[mesh.indices[i + 2]];
+		area += 0.5f * std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+	}
+	EXPECT_FLOAT_EQ(area, 2.0f);
+}
+
+TEST_F(ObjLoaderTest, PositionsReachTheGpuAtTheFirstClean) {
+	load("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+	ASSERT_EQ(meshes.size(), 1u);
+	TriMesh& mesh = *meshes[0];
+	EXPECT_TRUE(mesh.dirty);
+	mesh.clean();
+	EXPECT_FALSE(mesh.dirty);
+	std::vector<Vertex> uploaded(3);
+	GLuint indices[3] = {9, 9, 9};
+	glBindBuffer(GL_ARRAY_BUFFER, mesh.vboId);
+	glGetBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(Vertex) * 3, uploaded.data());
+	glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.iboId);
+	glGetBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, sizeof(indices), indices);
+	glBindBuffer(GL_ARRAY_BUFFER, 0);
+	glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+	EXPECT_FLOAT_EQ(uploaded[1].x, 1.0f);
+	EXPECT_FLOAT_EQ(uploaded[2].y, 1.0f);
+	EXPECT_FLOAT_EQ(uploaded[2].alpha, 1.0f);
+	EXPECT_EQ((std::vector<GLuint>(indices, indices + 3)), (std::vector<GLuint>{0, 1, 2}));
+}
+
+TEST_F(ObjLoaderTest, MaterialsAreLookedUpFromTheWorkingDirectoryAndMayBeMissing) {
+	std::filesystem::create_directories("meshes/sub");
+	writeFile("meshes/sub/model.obj", "mtllib absent.mtl\nusemtl red\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+	// The folder "nowhere" does not exist: the path is resolved by its text.
+	meshes = loadObjMeshes("meshes/nowhere/../sub/model.obj", false);
+	ASSERT_EQ(meshes.size(), 1u);
+	EXPECT_EQ(meshes[0]->indices.size(), 3u);
+	EXPECT_TRUE(log.contains(Log::Level::INFO, "File \"meshes/nowhere/../sub/model.obj\" read."));
+}
+
+TEST_F(ObjLoaderTest, TheEngineLogoLoads) {
+	meshes = loadObjMeshes(std::string(VANTOR_SOURCE_DIR) + "/assets/engine basics/Vantor2_logo.obj", false);
+	ASSERT_EQ(meshes.size(), 2u);
+	for (TriMesh* mesh : meshes) {
+		ASSERT_FALSE(mesh->indices.empty());
+		EXPECT_EQ(mesh->indices.size() % 3, 0u);
+		EXPECT_LT(*std::max_element(mesh->indices.begin(), mesh->indices.end()), mesh->vertices.size());
+	}
+}
+
+// Broken files end the process. Run in a fresh process without a GL window.
+TEST(ObjLoaderDeathTest, BrokenFilesExitWithCodeOneAndSayWhy) {
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	TempDir dir;
+	const struct {
+		const char* text;
+		const char* message;
+	} cases[] = {
+		{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n", "a face names a vertex"},
+		{"v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//2 3//1\n", "a face names a vertex, normal"},
+		{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/4 2/4 3/4\n", "texture coordinate that does not exist"},
+		{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n", "Failed parse `f' line"},
+	};
+	for (const auto& c : cases) {
+		writeFile("broken.obj", c.text);
+		EXPECT_EXIT(loadObjMeshes("broken.obj", false), ::testing::ExitedWithCode(1), c.message) << c.text;
+	}
+}
+
+TEST(ObjLoaderDeathTest, AMissingFileEndsTheProgram) {
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	TempDir dir;
+	// With errors fatal (as in the program) the file reader stops first; without, the OBJ reader does.
+	EXPECT_EXIT(
+		{
+			Log::THROW_ON_ERROR = true;
+			loadObjMeshes("absent.obj", false);
+		},
+		::testing::ExitedWithCode(1), "File \"absent.obj\" could not be opened for reading.");
+	EXPECT_EXIT(loadObjMeshes("absent.obj", false), ::testing::ExitedWithCode(1), "Cannot open file \\[absent.obj\\]");
+}
