@@ -1,0 +1,7 @@
+#include "core/Point.h"
+
+namespace quen {
+
+Point::Point(float pointX, float pointY) : x(pointX), y(pointY) {}
+
+}
