@@ -40,10 +40,10 @@ bool parseSettings(const std::string& text, Json::Value& root) {
 
 // The member `key` of `object`, or `fallback` when it is missing. A value that the JSON
 // library cannot convert to `type` (it would throw) is reported and replaced by `fallback`.
-Json::Value member(const Json::Value& object, const char* key, Json::ValueType type, const Json::Value& fallback) {
+Json::Value member(const Json::Value& object, const std::string& key, Json::ValueType type, const Json::Value& fallback) {
 	const Json::Value value = object.get(key, fallback);
 	if (value.isConvertibleTo(type)) return value;
-	Log::warn(std::string("Setting \"") + key + "\" has the wrong type; the default is used.");
+	Log::warn("Setting \"" + key + "\" has the wrong type; the default is used.");
 	return fallback;
 }
 
@@ -96,7 +96,7 @@ void Configuration::readGains(const Json::Value& gains) {
 	for (const char* name : DEFAULT_GAIN_NAMES) gain[name] = DEFAULT_GAIN;
 	if (!isObjectOrNull(gains, "gain")) return;
 	for (const std::string& name : gains.getMemberNames()) {
-		const float value = static_cast<float>(member(gains, name.c_str(), Json::realValue, DEFAULT_GAIN).asDouble());
+		const float value = static_cast<float>(member(gains, name, Json::realValue, DEFAULT_GAIN).asDouble());
 		if (std::isfinite(value) && value >= 0.0f) {
 			gain[name] = value;
 		} else {
