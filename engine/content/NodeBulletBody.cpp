@@ -1,0 +1,138 @@
+#include "content/NodeBulletBody.h"
+
+#include "content/BulletWorld.h"
+#include "core/Log.h"
+#include "core/Transform.h"
+#include "render/MeshInterface.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+
+namespace {
+
+btVector3 toBullet(glm::vec3 v) {
+	return btVector3(v.x, v.y, v.z);
+}
+
+}
+
+NodeBulletBody::NodeBulletBody(BulletWorld* ownWorld) : world(ownWorld) {}
+
+NodeBulletBody::~NodeBulletBody() {
+	if (world != nullptr && body != nullptr) destroyBody();
+	delete shape;
+	shape = nullptr;
+	body = nullptr;
+	world = nullptr;
+}
+
+// Takes the body out of the world and frees it with its motion state.
+void NodeBulletBody::destroyBody() {
+	world->world->removeRigidBody(body);
+	delete body->getMotionState();
+	delete body;
+	body = nullptr;
+}
+
+void NodeBulletBody::setColliderAsMesh(MeshInterface* mesh) {
+	btConvexHullShape* hull = new btConvexHullShape(nullptr, 0, 16);
+	for (const Vertex& v : mesh->vertices) hull->addPoint(btVector3(v.x, v.y, v.z), true);
+	shape = hull;
+}
+
+void NodeBulletBody::createRigidBody(float mass, short group, short mask) {
+	if (shape == nullptr || world == nullptr) {
+		Log::warn("NodeBulletBody \"" + name + "\": a rigid body needs a collision shape and a world");
+		return;
+	}
+	if (body != nullptr) destroyBody();
+	collisionGroup = group;
+	collisionMask = mask;
+	btTransform start;
+	start.setIdentity();
+	start.setOrigin(bodyOrigin);
+	btDefaultMotionState* motionState = new btDefaultMotionState(start);
+	btVector3 inertia(0, 0, 0);
+	if (mass != 0.0f && !shape->isConcave()) shape->calculateLocalInertia(mass, inertia);
+	btRigidBody::btRigidBodyConstructionInfo info(mass, motionState, shape, inertia);
+	body = new btRigidBody(info);
+	world->world->addRigidBody(body, group, mask);
+	body->setUserPointer(this);
+}
+
+void NodeBulletBody::rotatePhysical(glm::quat rotation, bool relative) {
+	if (body == nullptr) return;
+	btTransform& pose = body->getWorldTransform();
+	const btQuaternion given(rotation.x, rotation.y, rotation.z, rotation.w);
+	pose.setRotation(relative ? given * pose.getRotation() : given);
+	needsToUpdate = true;
+}
+
+void NodeBulletBody::rotatePhysical(float angleDegrees, float axisX, float axisY, float axisZ, bool relative) {
+	const float h = angleDegrees * 0.017453292f * 0.5f;
+	const float s = std::sin(h);
+	rotatePhysical(glm::quat(std::cos(h), axisX * s, axisY * s, axisZ * s), relative);
+}
+
+void NodeBulletBody::update(Step* step) {
+	if (body == nullptr) return;
+	const int state = body->getActivationState();
+	if ((state != ISLAND_SLEEPING && state != DISABLE_SIMULATION) || needsToUpdate) realign();
+}
+
+void NodeBulletBody::translatePhysical(glm::vec3 position, bool relative) {
+	if (body == nullptr) return;
+	btTransform& pose = body->getWorldTransform();
+	pose.setOrigin(relative ? pose.getOrigin() + toBullet(position) : toBullet(position));
+	needsToUpdate = true;
+}
+
+void NodeBulletBody::realign() {
+	if (body == nullptr) return;
+	const btTransform& pose = body->getWorldTransform();
+	const btQuaternion rotation = pose.getRotation();
+	bodyOrigin = pose.getOrigin();
+	childTransform->translate(bodyOrigin.x(), bodyOrigin.y(), bodyOrigin.z(), false);
+
+	btVector3 velocity = body->getLinearVelocity();
+	for (int axis = 0; axis < 3; ++axis) {
+		const btScalar limit = maxVelocity[axis];
+		if (limit == -1 || std::fabs(velocity[axis]) <= limit) continue;
+		velocity[axis] = velocity[axis] >= 0 ? limit : -limit;
+	}
+	body->setLinearVelocity(velocity);
+
+	childTransform->setOrientation(glm::quat(rotation.w(), rotation.x(), rotation.y(), rotation.z()));
+	needsToUpdate = false;
+}
+
+void NodeBulletBody::applyForce(glm::vec3 force, glm::vec3 point) {
+	if (body == nullptr) return;
+	body->activate(false);
+	body->applyForce(toBullet(force), toBullet(point));
+}
+
+void NodeBulletBody::applyForceToCenter(glm::vec3 force) {
+	if (body == nullptr) return;
+	body->activate(false);
+	body->applyCentralForce(toBullet(force));
+}
+
+void NodeBulletBody::applyImpulse(glm::vec3 impulse, glm::vec3 point) {
+	if (body == nullptr) return;
+	body->activate(false);
+	body->applyImpulse(toBullet(impulse), toBullet(point));
+}
+
+void NodeBulletBody::applyImpulseToCenter(glm::vec3 impulse) {
+	if (body == nullptr) return;
+	body->activate(false);
+	body->applyCentralImpulse(toBullet(impulse));
+}
+
+glm::vec3 NodeBulletBody::getPhysicsBodyCenter() {
+	if (body == nullptr) return glm::vec3(bodyOrigin.x(), bodyOrigin.y(), bodyOrigin.z());
+	const btVector3& origin = body->getWorldTransform().getOrigin();
+	return glm::vec3(origin.x(), origin.y(), origin.z());
+}
