@@ -1,0 +1,114 @@
+#include "render/ShaderComponentTexture.h"
+
+#include "render/ComponentShaderBase.h"
+#include "render/MeshInterface.h"
+#include "render/ShaderVocabulary.h"
+#include "render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <locale>
+#include <sstream>
+
+using namespace GLSL;
+
+namespace {
+// The size of the sampler array the fragment stage declares.
+constexpr int SAMPLER_SLOTS = 5;
+
+std::string discardLine(float threshold) {
+	if (!std::isfinite(threshold) || threshold < 0.0f) return EMPTY;
+	std::ostringstream out;
+	// A decimal comma from the user's locale would not be GLSL.
+	out.imbue(std::locale::classic());
+	out << threshold;
+	return "if(modFrag.a <= " + out.str() + "){discard;}" + ENDL;
+}
+}
+
+ShaderComponentTexture::ShaderComponentTexture(ComponentShaderBase* owner, float threshold)
+	: ShaderComponent(owner), alphaDiscardThreshold(threshold) {}
+
+void ShaderComponentTexture::load() {
+	if (!loaded) {
+		numTexturesLoc = uniformLocation(NUM_TEXTURES);
+		textureSamplerLoc = uniformLocation(TEXTURE_SAMPLER);
+	}
+	ShaderComponent::load();
+}
+
+void ShaderComponentTexture::unload() {
+	if (loaded) {
+		numTexturesLoc = textureSamplerLoc = -1;
+		lastNumTextures = 0;
+	}
+	ShaderComponent::unload();
+}
+
+std::string ShaderComponentTexture::getVertexVariablesString() {
+	return DEFINE + SHADER_COMPONENT_TEXTURE + ENDL;
+}
+
+std::string ShaderComponentTexture::getFragmentVariablesString() {
+	return DEFINE + SHADER_COMPONENT_TEXTURE + ENDL +
+		   UNIFORM + "sampler2D " + TEXTURE_SAMPLER + "[" + std::to_string(SAMPLER_SLOTS) + "]" + SEMI_ENDL +
+		   UNIFORM + INT + NUM_TEXTURES + SEMI_ENDL;
+}
+
+std::string ShaderComponentTexture::getVertexBodyString() {
+	return EMPTY;
+}
+
+std::string ShaderComponentTexture::getFragmentBodyString() {
+	std::string body = "if(" + NUM_TEXTURES + " > 0){" + ENDL + VEC4 + "textureRes" + SEMI_ENDL;
+	for (int i = 0; i < SAMPLER_SLOTS; ++i) {
+		const std::string sample = "texture(" + TEXTURE_SAMPLER + "[" + std::to_string(i) + "], " + FRAG_UV + ").rgba";
+		body += TAB + "if (" + NUM_TEXTURES + " > " + std::to_string(i) + "){" + ENDL;
+		if (i == 0) {
+			body += TAB + TAB + "textureRes = vec4(" + sample + ")" + SEMI_ENDL;
+		} else {
+			body += TAB + TAB + "textureRes = mix(textureRes, " + sample + ", 0)" + SEMI_ENDL;
+		}
+		body += TAB + "}" + ENDL;
+	}
+	body += "modFrag *= textureRes" + SEMI_ENDL + "}" + ENDL;
+	return body + discardLine(alphaDiscardThreshold);
+}
+
+std::string ShaderComponentTexture::getOutColorMod() {
+	return OUT_COLOR + " *= modFrag" + SEMI_ENDL;
+}
+
+void ShaderComponentTexture::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable* node) {
+	bindTextures(node, numTexturesLoc, textureSamplerLoc, lastNumTextures);
+}
+
+void ShaderComponentTexture::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) {
+	if (shader != nullptr) shader->makeDirty();
+	dirty = true;
+	configureUniforms(matrixStack, renderOptions, node);
+	dirty = false;
+}
+
+void ShaderComponentTexture::bindTextures(NodeRenderable* node, GLint numTexturesLoc, GLint textureSamplerLoc,
+										  int& lastNumTextures) {
+	MeshInterface* mesh = dynamic_cast<MeshInterface*>(node);
+	if (mesh == nullptr) {
+		glUniform1i(numTexturesLoc, lastNumTextures);
+		return;
+	}
+	const int count = static_cast<int>(mesh->textures.size());
+	if (count != lastNumTextures) {
+		glUniform1i(numTexturesLoc, count);
+		lastNumTextures = count;
+	}
+	for (int i = 0; i < count; ++i) {
+		glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+		glBindTexture(GL_TEXTURE_2D, mesh->textures[static_cast<size_t>(i)]->textureId);
+	}
+	// One call for the whole array: element-wise writes at "location + i" can land on
+	// another uniform when the compiler trimmed unused elements.
+	static const GLint units[SAMPLER_SLOTS] = {0, 1, 2, 3, 4};
+	const int slots = std::min(count, SAMPLER_SLOTS);
+	if (slots > 0) glUniform1iv(textureSamplerLoc, slots, units);
+}

@@ -1,0 +1,56 @@
+#include "render/ShaderComponentTint.h"
+
+#include "render/ShaderVocabulary.h"
+
+using namespace GLSL;
+
+ShaderComponentTint::ShaderComponentTint(ComponentShaderBase* owner, float r, float g, float b)
+	: ShaderComponent(owner), red(r), green(g), blue(b) {}
+
+void ShaderComponentTint::setTint(float r, float g, float b) {
+	red = r;
+	green = g;
+	blue = b;
+	markChanged();
+}
+
+void ShaderComponentTint::load() {
+	if (!loaded) {
+		tintRedLoc = uniformLocation(TINT_RED);
+		tintGreenLoc = uniformLocation(TINT_GREEN);
+		tintBlueLoc = uniformLocation(TINT_BLUE);
+	}
+	ShaderComponent::load();
+}
+
+std::string ShaderComponentTint::getVertexVariablesString() {
+	return DEFINE + SHADER_COMPONENT_TINT + ENDL;
+}
+
+std::string ShaderComponentTint::getFragmentVariablesString() {
+	return DEFINE + SHADER_COMPONENT_TINT + ENDL +
+		   UNIFORM + FLOAT + TINT_RED + SEMI_ENDL +
+		   UNIFORM + FLOAT + TINT_GREEN + SEMI_ENDL +
+		   UNIFORM + FLOAT + TINT_BLUE + SEMI_ENDL;
+}
+
+std::string ShaderComponentTint::getVertexBodyString() {
+	return EMPTY;
+}
+
+std::string ShaderComponentTint::getFragmentBodyString() {
+	return EMPTY;
+}
+
+std::string ShaderComponentTint::getOutColorMod() {
+	return "// modify rgb" + ENDL +
+		   OUT_COLOR + ".r += " + TINT_RED + SEMI_ENDL +
+		   OUT_COLOR + ".g += " + TINT_GREEN + SEMI_ENDL +
+		   OUT_COLOR + ".b += " + TINT_BLUE + SEMI_ENDL;
+}
+
+void ShaderComponentTint::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable*) {
+	glUniform1f(tintRedLoc, red);
+	glUniform1f(tintGreenLoc, green);
+	glUniform1f(tintBlueLoc, blue);
+}
