@@ -212,6 +212,22 @@ TEST_F(ShaderComponentsTest, SamplerArrayLeavesItsNeighboursAlone) {
 	glActiveTexture(GL_TEXTURE5);
 	glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
 	EXPECT_EQ(static_cast<GLuint>(bound), mesh->textures[5]->textureId);
+
+	// The per-frame clean without a mesh sends the last count again and binds nothing.
+	const GLuint p = base->programId;
+	const GLint countLoc = glGetUniformLocation(p, "numTextures");
+	glUseProgram(p);
+	glUniform1i(countLoc, 9);
+	glBindTexture(GL_TEXTURE_2D, 0);
+	MatrixStack stack;
+	RenderOptions options;
+	base->clean(&stack, &options, nullptr);
+	GLint count = -1;
+	glGetUniformiv(p, countLoc, &count);
+	EXPECT_EQ(count, 6);
+	glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+	EXPECT_EQ(bound, 0);
+	glUseProgram(0);
 	glActiveTexture(GL_TEXTURE0);
 }
 
