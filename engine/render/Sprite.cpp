@@ -45,3 +45,11 @@ void Sprite::setUVs(float topLeftU, float topLeftV, float topRightU, float topRi
 	mesh->setUV(3, bottomLeftU, bottomLeftV);
 	mesh->setUV(2, bottomRightU, bottomRightV);
 }
+
+void Sprite::setUVs(quen::Rectangle rectangle) {
+	const quen::Point topLeft = rectangle.getTopLeft();
+	const quen::Point topRight = rectangle.getTopRight();
+	const quen::Point bottomLeft = rectangle.getBottomLeft();
+	const quen::Point bottomRight = rectangle.getBottomRight();
+	setUVs(topLeft.x, topLeft.y, topRight.x, topRight.y, bottomLeft.x, bottomLeft.y, bottomRight.x, bottomRight.y);
+}

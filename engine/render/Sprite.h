@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Rectangle.h"
 #include "render/MeshEntity.h"
 
 class Texture;
@@ -17,4 +18,6 @@ public:
 	// Texture coordinates of the four corners; the vertex accesses are checked.
 	void setUVs(float topLeftU, float topLeftV, float topRightU, float topRightV, float bottomLeftU,
 				float bottomLeftV, float bottomRightU, float bottomRightV);
+	// The rectangle's corners as texture coordinates: its top (y + height) on the top corners.
+	void setUVs(quen::Rectangle rectangle);
 };

@@ -112,6 +112,14 @@ TEST_F(SpriteTest, SetUVsMapsArgumentsToCorners) {
 		EXPECT_FLOAT_EQ(sprite->mesh->vertices[i].v, expected[i][1]);
 	}
 	EXPECT_TRUE(sprite->mesh->dirty);
+
+	// A rectangle's top edge is y + height: it goes on the top corners.
+	sprite->setUVs(quen::Rectangle(0.25f, 0.5f, 0.5f, 0.125f));
+	const float fromRectangle[4][2] = {{0.25f, 0.625f}, {0.75f, 0.625f}, {0.75f, 0.5f}, {0.25f, 0.5f}};
+	for (int i = 0; i < 4; ++i) {
+		EXPECT_FLOAT_EQ(sprite->mesh->vertices[i].u, fromRectangle[i][0]) << "corner " << i;
+		EXPECT_FLOAT_EQ(sprite->mesh->vertices[i].v, fromRectangle[i][1]) << "corner " << i;
+	}
 }
 
 }  // namespace
