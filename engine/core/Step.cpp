@@ -1,5 +1,9 @@
 #include "core/Step.h"
 
+#include "core/Configuration.h"
+
+#include <GLFW/glfw3.h>
+
 namespace quen {
 Step step;
 double deltaTimeCorrection = 1.0;
@@ -21,5 +25,9 @@ void stepTiming(double now, double fps) {
 	step.deltaTime = dt;
 	step.deltaTimeCorrection = correction;
 	step.lastTimeStamp = now;
+}
+
+void stepTiming() {
+	stepTiming(glfwGetTime(), config.fps);
 }
 }
