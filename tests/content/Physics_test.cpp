@@ -356,3 +356,41 @@ TEST_F(Physics, WithoutShapeNoBodyIsMadeAndBodyOperationsDoNothing) {
 	expectVec(node.getPhysicsBodyCenter(), 1, 2, 3);
 	expectVec(node.childTransform->translationVector, 0, 0, 0);
 }
+
+namespace {
+
+// A body kind of its own that records what the base defaults hand it.
+struct RecordingBody : NodePhysicsBody {
+	std::vector<std::pair<glm::vec3, glm::vec3>> forces;
+	std::vector<std::pair<glm::vec3, glm::vec3>> impulses;
+	void applyForce(glm::vec3 force, glm::vec3 point) override { forces.push_back({force, point}); }
+	void applyImpulse(glm::vec3 impulse, glm::vec3 point) override { impulses.push_back({impulse, point}); }
+	glm::vec3 getPhysicsBodyCenter() override { return glm::vec3(4, 5, 6); }
+};
+
+}
+
+TEST(PhysicsBody, BaseDefaultsPushAtTheCentreAndUpdateNothing) {
+	RecordingBody body;
+	UpdateCounter* child = new UpdateCounter();
+	body.childTransform->addChild(child, false);
+	EXPECT_TRUE(body.needsToUpdate);
+	body.realign();
+	EXPECT_FALSE(body.needsToUpdate);
+	body.translatePhysical(glm::vec3(1, 1, 1), true);
+	EXPECT_TRUE(body.needsToUpdate);
+	expectVec(body.childTransform->translationVector, 0, 0, 0);
+
+	body.applyForceToCenter(glm::vec3(1, 2, 3));
+	body.applyImpulseToCenter(glm::vec3(7, 8, 9));
+	ASSERT_EQ(body.forces.size(), 1u);
+	ASSERT_EQ(body.impulses.size(), 1u);
+	expectVec(body.forces[0].first, 1, 2, 3);
+	expectVec(body.forces[0].second, 4, 5, 6);
+	expectVec(body.impulses[0].first, 7, 8, 9);
+	expectVec(body.impulses[0].second, 4, 5, 6);
+
+	Step step;
+	body.update(&step);
+	EXPECT_EQ(child->updates, 0);
+}
