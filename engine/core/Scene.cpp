@@ -1,0 +1,84 @@
+#include "core/Scene.h"
+
+#include "core/Keyboard.h"
+#include "core/Light.h"
+#include "core/Log.h"
+#include "core/MatrixStack.h"
+#include "core/Mouse.h"
+#include "core/RenderOptions.h"
+#include "core/Transform.h"
+#include "render/Camera.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+
+Scene::Scene(Game* owner) : game(owner), mouse(Mouse::getInstance()), keyboard(Keyboard::getInstance()) {}
+
+Scene::~Scene() {
+	cameras.clear();
+	lights.clear();
+	activeCamera = nullptr;
+}
+
+void Scene::update(Step* step) {
+	// The F12 screenshot is taken here, before the tree updates, once the game object can take one.
+	Entity::update(step);
+}
+
+void Scene::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
+	if (!visible) return;
+	applyRenderState(renderOptions);
+	renderOptions->lights = &lights;
+	matrixStack->pushMatrix();
+	matrixStack->setModelMatrix(glm::mat4(1.0f));
+	if (activeCamera != nullptr) {
+		matrixStack->setProjectionMatrix(activeCamera->getProjectionMatrix(
+			static_cast<float>(renderOptions->viewPortWidth), static_cast<float>(renderOptions->viewPortHeight)));
+		matrixStack->setViewMatrix(activeCamera->getViewMatrix());
+	} else {
+		Log::warn("No active camera; scene cannot be rendered.");
+	}
+	if (visible) childTransform->render(matrixStack, renderOptions);
+	matrixStack->popMatrix();
+	for (Light* light : lights) light->changed = false;
+}
+
+void Scene::applyRenderState(RenderOptions* renderOptions) {
+	if (renderOptions->depthEnabled) {
+		glEnable(GL_DEPTH_TEST);
+		glDepthFunc(GL_LEQUAL);
+	} else {
+		glDisable(GL_DEPTH_TEST);
+	}
+	if (renderOptions->blendEnabled) {
+		glEnable(GL_ALPHA_TEST);
+		glEnable(GL_BLEND);
+		glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+		glBlendEquation(GL_FUNC_ADD);
+	} else {
+		// Blending keeps whatever state it had.
+		glDisable(GL_ALPHA_TEST);
+	}
+}
+
+void Scene::load() {
+	childTransform->load();
+	loaded = true;
+}
+
+void Scene::unload() {
+	childTransform->unload();
+	loaded = false;
+}
+
+Camera* Scene::cycleCamera() {
+	if (cameras.empty()) return activeCamera;
+	if (activeCamera == cameras.back()) {
+		activeCamera = cameras.front();
+		return activeCamera;
+	}
+	const auto found = std::find(cameras.begin(), cameras.end() - 1, activeCamera);
+	if (found != cameras.end() - 1) activeCamera = *(found + 1);
+	return activeCamera;
+}

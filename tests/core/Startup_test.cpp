@@ -1,0 +1,217 @@
+#include "EngineStart.h"
+#include "LogCapture.h"
+#include "core/Configuration.h"
+#include "core/FileUtils.h"
+#include "core/Keyboard.h"
+#include "core/Mouse.h"
+#include "core/Quen.h"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+Json::Value readJson(const std::string& path) {
+	Json::Value root;
+	std::istringstream in(readFile(path));
+	std::string errors;
+	EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &root, &errors)) << errors;
+	return root;
+}
+
+void expectWindow(int width, int height, int x, int y) {
+	int w = 0, h = 0, px = 0, py = 0;
+	glfwGetWindowSize(quen::window, &w, &h);
+	glfwGetWindowPos(quen::window, &px, &py);
+	EXPECT_EQ(w, width);
+	EXPECT_EQ(h, height);
+	EXPECT_EQ(px, x);
+	EXPECT_EQ(py, y);
+}
+
+bool hasKeyCallback() {
+	GLFWkeyfun previous = glfwSetKeyCallback(quen::window, nullptr);
+	glfwSetKeyCallback(quen::window, previous);
+	return previous != nullptr;
+}
+
+GLFWmousebuttonfun buttonCallback() {
+	GLFWmousebuttonfun previous = glfwSetMouseButtonCallback(quen::window, nullptr);
+	glfwSetMouseButtonCallback(quen::window, previous);
+	return previous;
+}
+
+void writeSettings(const std::string& json) {
+	std::ofstream("data/config.json") << json;
+}
+}
+
+// The first run on a 1280 x 1024 screen with no settings file.
+TEST(Startup, FirstRunMakesFoldersSettingsAndACentredWindow) {
+	LogCapture log;
+	EngineStart::ensure();
+	for (const char* folder : {"data", "data/screenshots", "data/images"}) {
+		EXPECT_TRUE(std::filesystem::is_directory(EngineStart::folder() / folder)) << folder;
+	}
+	const Json::Value written = readJson("data/config.json");
+	EXPECT_EQ(written["fps"].asDouble(), 60.0);
+	EXPECT_EQ(written["resolution"]["x"].asInt(), 0);
+	EXPECT_EQ(written["resolution"]["y"].asInt(), 0);
+	EXPECT_EQ(written["title"].asString(), "Untitled");
+	EXPECT_TRUE(written["gain"].isNull());
+	EXPECT_FALSE(written["useLibOVR"].asBool());
+
+	// 90 percent of the screen, measured in memory only.
+	EXPECT_EQ(config.resolution.x, 1152);
+	EXPECT_EQ(config.resolution.y, 921);
+	expectWindow(1152, 921, 64, 51);
+	EXPECT_EQ(quen::windowTitle, "Untitled");
+	EXPECT_NE(quen::monitor, nullptr);
+	EXPECT_NE(quen::freetypeLibrary, nullptr);
+	EXPECT_EQ(glfwGetCurrentContext(), quen::window);
+	EXPECT_TRUE(quen::focused);
+	EXPECT_FALSE(quen::vrEnabled);
+	// VR was not asked for: the runtime is not even looked for.
+	EXPECT_EQ(quen::hmdRuntime, nullptr);
+	EXPECT_TRUE(log.messages(Log::Level::WARN).empty());
+
+	double x = 0, y = 0;
+	glfwGetCursorPos(quen::window, &x, &y);
+	EXPECT_DOUBLE_EQ(x, 576.0);
+	EXPECT_DOUBLE_EQ(y, 460.0);
+}
+
+TEST(Startup, CallbacksFeedKeyboardAndMouse) {
+	EngineStart::ensure();
+	Keyboard* keyboard = Keyboard::getInstance();
+	Mouse* mouse = Mouse::getInstance();
+	keyboard->update(nullptr);
+	mouse->update(nullptr);
+
+	quen::keyCallback(quen::window, GLFW_KEY_A, 0, GLFW_PRESS, GLFW_MOD_SHIFT | GLFW_MOD_SUPER);
+	EXPECT_TRUE(keyboard->keyJustDown(GLFW_KEY_A));
+	EXPECT_TRUE(keyboard->shift);
+	EXPECT_FALSE(keyboard->control);
+	EXPECT_FALSE(keyboard->alt);
+	EXPECT_TRUE(keyboard->super);
+	// A repeat changes nothing but the modifiers.
+	keyboard->update(nullptr);
+	quen::keyCallback(quen::window, GLFW_KEY_A, 0, GLFW_REPEAT, GLFW_MOD_CONTROL | GLFW_MOD_ALT);
+	EXPECT_FALSE(keyboard->keyJustDown(GLFW_KEY_A));
+	EXPECT_TRUE(keyboard->keyDown(GLFW_KEY_A));
+	EXPECT_FALSE(keyboard->shift);
+	EXPECT_TRUE(keyboard->control);
+	EXPECT_TRUE(keyboard->alt);
+	quen::keyCallback(quen::window, GLFW_KEY_A, 0, GLFW_RELEASE, 0);
+	EXPECT_FALSE(keyboard->keyDown(GLFW_KEY_A));
+	EXPECT_EQ(keyboard->keysJustReleased.count(GLFW_KEY_A), 1u);
+
+	quen::mouseButtonCallback(quen::window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+	EXPECT_TRUE(mouse->leftJustPressed());
+	quen::mouseButtonCallback(quen::window, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+	EXPECT_TRUE(mouse->leftJustReleased());
+
+	// y counts up from the bottom edge of the 921 pixel high window.
+	quen::cursorPositionCallback(quen::window, 100.0, 21.0);
+	EXPECT_DOUBLE_EQ(mouse->rawX, 100.0);
+	EXPECT_DOUBLE_EQ(mouse->rawY, 900.0);
+	// Scroll offsets replace each other.
+	quen::scrollCallback(quen::window, 0.0, 2.0);
+	quen::scrollCallback(quen::window, 0.0, -1.0);
+	EXPECT_DOUBLE_EQ(mouse->wheelDelta, -1.0);
+}
+
+TEST(Startup, FocusLossReleasesHeldInputAndAClickInsideRecaptures) {
+	EngineStart::ensure();
+	Keyboard* keyboard = Keyboard::getInstance();
+	Mouse* mouse = Mouse::getInstance();
+	// Focus arriving while input is already taken leaves the ordinary button callback alone.
+	quen::windowFocusCallback(quen::window, GLFW_TRUE);
+	EXPECT_EQ(buttonCallback(), &quen::mouseButtonCallback);
+
+	quen::keyCallback(quen::window, GLFW_KEY_UP, 0, GLFW_PRESS, 0);
+	quen::mouseButtonCallback(quen::window, GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
+	quen::windowFocusCallback(quen::window, GLFW_FALSE);
+	EXPECT_FALSE(quen::focused);
+	EXPECT_FALSE(mouse->active);
+	EXPECT_FALSE(keyboard->keyDown(GLFW_KEY_UP));
+	EXPECT_TRUE(mouse->buttonsDown.empty());
+	EXPECT_FALSE(hasKeyCallback());
+	EXPECT_EQ(buttonCallback(), nullptr);
+	EXPECT_EQ(glfwGetInputMode(quen::window, GLFW_CURSOR), GLFW_CURSOR_NORMAL);
+
+	// Focus back without a click: still no input.
+	quen::windowFocusCallback(quen::window, GLFW_TRUE);
+	EXPECT_FALSE(quen::focused);
+	EXPECT_FALSE(hasKeyCallback());
+	EXPECT_EQ(buttonCallback(), &quen::recaptureCallback);
+
+	// A click outside the window (on its frame) gives nothing back.
+	glfwSetCursorPos(quen::window, -10.0, 5.0);
+	quen::recaptureCallback(quen::window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+	EXPECT_FALSE(quen::focused);
+
+	// A click inside does, and neither its press nor its release reaches the mouse.
+	mouse->update(nullptr);
+	glfwSetCursorPos(quen::window, 10.0, 10.0);
+	quen::recaptureCallback(quen::window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+	EXPECT_TRUE(quen::focused);
+	EXPECT_TRUE(mouse->active);
+	EXPECT_TRUE(hasKeyCallback());
+	EXPECT_EQ(buttonCallback(), &quen::mouseButtonCallback);
+	quen::mouseButtonCallback(quen::window, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+	EXPECT_FALSE(mouse->leftJustPressed());
+	EXPECT_FALSE(mouse->leftJustReleased());
+	// The next click is an ordinary one.
+	quen::mouseButtonCallback(quen::window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+	quen::mouseButtonCallback(quen::window, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+	EXPECT_TRUE(mouse->leftJustReleased());
+}
+
+TEST(Startup, ErrorCallbackWritesGlfwTextAsIs) {
+	testing::internal::CaptureStderr();
+	quen::errorCallback(65544, "no display");
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "no display");
+}
+
+TEST(StartupDeathTest, FailedGlfwInitExitsWithStatusOne) {
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(
+		{
+			setenv("DISPLAY", ":vantor-none", 1);
+			quen::destruct();
+			quen::initialize();
+		},
+		testing::ExitedWithCode(1), "Failed to open display");
+}
+
+// Shut-down nulls what it frees, so start-up runs again in the same process; the settings of
+// the second run exercise the measured and clamped values.
+TEST(Startup, StartsAgainAfterShutdown) {
+	EngineStart::ensure();
+	quen::destruct();
+	EXPECT_EQ(quen::window, nullptr);
+	EXPECT_EQ(quen::monitor, nullptr);
+	EXPECT_EQ(quen::freetypeLibrary, nullptr);
+
+	writeSettings(R"({"resolution": {"x": -5, "y": 600}, "monitor": 5, "title": "Again", "useLibOVR": true})");
+	LogCapture log;
+	EngineStart::restart();
+	EXPECT_NE(quen::window, nullptr);
+	expectWindow(1152, 600, 64, 212);
+	EXPECT_EQ(config.monitor, 0);
+	EXPECT_EQ(quen::windowTitle, "Again");
+	EXPECT_TRUE(log.contains(Log::Level::WARN, "VR runtime not found; running without VR"));
+	EXPECT_FALSE(quen::vrEnabled);
+	EXPECT_EQ(quen::hmdRuntime, nullptr);
+	// The file keeps what was written: measurements and clamps stay in memory.
+	EXPECT_EQ(readJson("data/config.json")["monitor"].asInt(), 5);
+
+	// Input still arrives in the new window.
+	quen::keyCallback(quen::window, GLFW_KEY_B, 0, GLFW_PRESS, 0);
+	EXPECT_TRUE(Keyboard::getInstance()->keyJustDown(GLFW_KEY_B));
+}
