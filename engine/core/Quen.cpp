@@ -1,5 +1,7 @@
 #include "core/Quen.h"
 
+#include "content/NodeOpenAL.h"
+#include "content/OpenAL_Sound.h"
 #include "core/Configuration.h"
 #include "core/Keyboard.h"
 #include "core/Log.h"
@@ -119,7 +121,7 @@ void initialize() {
 	if (!glfwInit()) std::exit(1);
 	measureResolution();
 	seedRandom(config.rngSeed);
-	// Sound gains from the settings are handed to the audio classes here once they exist.
+	OpenAL_Sound::applyGainSettings(config.gain);
 	chooseMonitor();
 	window = createWindow();
 	glfwMakeContextCurrent(window);
@@ -182,7 +184,7 @@ void destruct() {
 		FT_Done_FreeType(freetypeLibrary);
 		freetypeLibrary = nullptr;
 	}
-	// OpenAL is closed here once the audio classes exist.
+	NodeOpenAL::destructOpenAL();
 	Keyboard::destroyInstance();
 	Mouse::destroyInstance();
 	focused = true;

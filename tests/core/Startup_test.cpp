@@ -1,5 +1,7 @@
 #include "EngineStart.h"
 #include "LogCapture.h"
+#include "content/NodeOpenAL.h"
+#include "content/OpenAL_Sound.h"
 #include "core/Configuration.h"
 #include "core/FileUtils.h"
 #include "core/Keyboard.h"
@@ -193,12 +195,20 @@ TEST(StartupDeathTest, FailedGlfwInitExitsWithStatusOne) {
 // the second run exercise the measured and clamped values.
 TEST(Startup, StartsAgainAfterShutdown) {
 	EngineStart::ensure();
+	setenv("ALSOFT_DRIVERS", "null", 1);
+	NodeOpenAL::initOpenAL();
+	ASSERT_TRUE(NodeOpenAL::openALStarted);
 	quen::destruct();
 	EXPECT_EQ(quen::window, nullptr);
 	EXPECT_EQ(quen::monitor, nullptr);
 	EXPECT_EQ(quen::freetypeLibrary, nullptr);
+	EXPECT_FALSE(NodeOpenAL::openALStarted);
+	EXPECT_EQ(NodeOpenAL::context, nullptr);
+	EXPECT_EQ(NodeOpenAL::device, nullptr);
+	EXPECT_EQ(alcGetCurrentContext(), nullptr);
 
-	writeSettings(R"({"resolution": {"x": -5, "y": 600}, "monitor": 5, "title": "Again", "useLibOVR": true})");
+	writeSettings(R"({"resolution": {"x": -5, "y": 600}, "monitor": 5, "title": "Again", "useLibOVR": true,
+		"gain": {"master": 0.5, "music": 0.25, "ambience": 0.75}})");
 	LogCapture log;
 	EngineStart::restart();
 	EXPECT_NE(quen::window, nullptr);
@@ -208,6 +218,11 @@ TEST(Startup, StartsAgainAfterShutdown) {
 	EXPECT_TRUE(log.contains(Log::Level::WARN, "VR runtime not found; running without VR"));
 	EXPECT_FALSE(quen::vrEnabled);
 	EXPECT_EQ(quen::hmdRuntime, nullptr);
+	EXPECT_FLOAT_EQ(OpenAL_Sound::masterGain, 0.5f);
+	EXPECT_FLOAT_EQ(OpenAL_Sound::categoricalGain["music"], 0.25f);
+	EXPECT_FLOAT_EQ(OpenAL_Sound::categoricalGain["ambience"], 0.75f);
+	EXPECT_FLOAT_EQ(OpenAL_Sound::categoricalGain["sfx"], 1.0f);
+	EXPECT_EQ(OpenAL_Sound::categoricalGain.count("master"), 0u);
 	// The file keeps what was written: measurements and clamps stay in memory.
 	EXPECT_EQ(readJson("data/config.json")["monitor"].asInt(), 5);
 
