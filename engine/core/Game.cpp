@@ -37,8 +37,7 @@ void Game::performGameLoop() {
 	accumulator -= target;
 	quen::stepTiming();
 	glfwPollEvents();
-	NodeUpdatable* updatable = this;
-	updatable->update(&quen::step);
+	update(&quen::step);
 	if (switchingScene) {
 		// The new scene's first update sees this step's presses again: the one-step state stays.
 		finishSwitch();
