@@ -1,5 +1,6 @@
 #include "core/Game.h"
 
+#include "core/Configuration.h"
 #include "core/Keyboard.h"
 #include "core/Log.h"
 #include "core/MatrixStack.h"
@@ -35,7 +36,7 @@ void Game::performGameLoop() {
 	const double target = quen::step.targetFrameDuration;
 	if (accumulator < target) return;
 	accumulator -= target;
-	quen::stepTiming();
+	quen::stepTiming(glfwGetTime(), config.fps);
 	glfwPollEvents();
 	update(&quen::step);
 	if (switchingScene) {
