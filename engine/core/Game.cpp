@@ -1,6 +1,5 @@
 #include "core/Game.h"
 
-#include "core/Configuration.h"
 #include "core/Keyboard.h"
 #include "core/Log.h"
 #include "core/MatrixStack.h"
@@ -36,7 +35,7 @@ void Game::performGameLoop() {
 	const double target = quen::step.targetFrameDuration;
 	if (accumulator < target) return;
 	accumulator -= target;
-	quen::stepTiming(glfwGetTime(), config.fps);
+	quen::stepTiming();
 	glfwPollEvents();
 	update(&quen::step);
 	if (switchingScene) {
