@@ -174,6 +174,25 @@ TEST(Startup, FocusLossReleasesHeldInputAndAClickInsideRecaptures) {
 	EXPECT_TRUE(mouse->leftJustReleased());
 }
 
+TEST(Startup, ANewWindowReleasesWhatTheOldOneHeld) {
+	EngineStart::ensure();
+	Keyboard* keyboard = Keyboard::getInstance();
+	quen::keyCallback(quen::window, GLFW_KEY_W, 0, GLFW_PRESS, 0);
+	quen::mouseButtonCallback(quen::window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+	GLFWwindow* second = quen::createWindow();
+	ASSERT_NE(second, nullptr);
+	EXPECT_FALSE(keyboard->keyDown(GLFW_KEY_W));
+	EXPECT_EQ(keyboard->keysJustReleased.count(GLFW_KEY_W), 1u);
+	EXPECT_TRUE(Mouse::getInstance()->buttonsDown.empty());
+	// Made from the settings like the first, and not made current.
+	int width = 0, height = 0;
+	glfwGetWindowSize(second, &width, &height);
+	EXPECT_EQ(width, 1152);
+	EXPECT_EQ(height, 921);
+	EXPECT_EQ(glfwGetCurrentContext(), quen::window);
+	glfwDestroyWindow(second);
+}
+
 TEST(Startup, ErrorCallbackWritesGlfwTextAsIs) {
 	testing::internal::CaptureStderr();
 	quen::errorCallback(65544, "no display");
