@@ -1,6 +1,7 @@
 #include "core/Quen.h"
 
 #include "content/NodeOpenAL.h"
+#include "content/NodeUI.h"
 #include "content/OpenAL_Sound.h"
 #include "core/Configuration.h"
 #include "core/Keyboard.h"
@@ -160,8 +161,9 @@ void initVR() {
 }
 
 void destruct() {
-	// Default assets, the interface nodes' shared objects and the axis indicator are released
-	// here, before the window and its context go, once those parts of the engine exist.
+	// Default assets and the axis indicator are released here too, before the window and its
+	// context go, once those parts of the engine exist.
+	NodeUI::releaseSharedObjects();
 	if (window != nullptr) {
 		removeInputCallbacks(window);
 		glfwSetWindowFocusCallback(window, nullptr);
