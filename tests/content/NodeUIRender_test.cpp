@@ -210,4 +210,25 @@ TEST_F(NodeUIRenderTest, TooSmallTextureBoxDrawsNothingAndLeaksNothing) {
 	EXPECT_TRUE(near(at(10, 20), BLACK));
 }
 
+// A change deep inside reaches a texture-mode ancestor through its update; a hidden subtree does not.
+TEST_F(NodeUIRenderTest, ADirtyDescendantRedrawsTheTexture) {
+	NodeUI* panel = box(100, 100, 60, 40, RED);
+	NodeUI* middle = box(0, 0, 30, 30, BLUE, panel);
+	NodeUI* leaf = box(0, 0, 10, 10, GREEN, middle);
+	panel->renderMode = 1;
+	drawFrame();
+	EXPECT_TRUE(near(at(102, 102), GREEN));
+	leaf->setBackgroundColor(1, 1, 1, 1);
+	drawFrame();
+	EXPECT_TRUE(near(at(102, 102), (Pixel{255, 255, 255})));
+
+	middle->setVisible(false);
+	drawFrame();
+	EXPECT_TRUE(near(at(102, 102), RED));
+	leaf->setBackgroundColor(0, 1, 0, 1);
+	drawFrame();
+	EXPECT_FALSE(panel->textureDirty);
+	EXPECT_TRUE(near(at(102, 102), RED));
+}
+
 }
