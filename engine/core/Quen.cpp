@@ -173,10 +173,9 @@ void destruct() {
 	glfwTerminate();
 	monitor = nullptr;
 	if (hmdRuntime != nullptr) {
-		if (vrEnabled) {
-			hmdRuntime->destroy(hmdSession);
-			hmdRuntime->shutdown();
-		}
+		// A runtime that was started is shut down before its library goes, display or not.
+		hmdRuntime->destroy(hmdSession);
+		hmdRuntime->shutdown();
 		delete hmdRuntime;
 		hmdRuntime = nullptr;
 	}
