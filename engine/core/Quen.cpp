@@ -3,12 +3,14 @@
 #include "content/NodeOpenAL.h"
 #include "content/NodeUI.h"
 #include "content/OpenAL_Sound.h"
+#include "content/Scenario.h"
 #include "core/Configuration.h"
 #include "core/Keyboard.h"
 #include "core/Log.h"
 #include "core/Mouse.h"
 #include "core/Random.h"
 #include "core/WindowPlacement.h"
+#include "render/ShaderComponentDepthOffset.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -161,9 +163,11 @@ void initVR() {
 }
 
 void destruct() {
-	// Default assets and the axis indicator are released here too, before the window and its
-	// context go, once those parts of the engine exist.
+	// Shared drawing objects go while their context still exists; the axis indicator's join
+	// them once it exists.
+	Scenario::deleteDefaultAssets();
 	NodeUI::releaseSharedObjects();
+	ShaderComponentDepthOffset::resetSequence();
 	if (window != nullptr) {
 		removeInputCallbacks(window);
 		glfwSetWindowFocusCallback(window, nullptr);
