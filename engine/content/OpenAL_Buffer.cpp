@@ -1,5 +1,6 @@
 #include "content/OpenAL_Buffer.h"
 
+#include "core/FileUtils.h"
 #include "core/Log.h"
 
 #include <sndfile.h>
@@ -52,7 +53,7 @@ OpenAL_Buffer::~OpenAL_Buffer() {
 
 void OpenAL_Buffer::decode(const char* path) {
 	SF_INFO info{};
-	SNDFILE* file = sf_open(path, SFM_READ, &info);
+	SNDFILE* file = sf_open(normalisedPath(path).c_str(), SFM_READ, &info);
 	if (file == nullptr) {
 		Log::warn(std::string("Could not open sound file ") + path + ": " + sf_strerror(nullptr));
 		return;

@@ -1,5 +1,6 @@
 #include "render/Texture.h"
 
+#include "core/FileUtils.h"
 #include "core/Log.h"
 
 #include <stb/stb_image.h>
@@ -88,7 +89,7 @@ void Texture::loadImageData() {
 	int h = 0;
 	int c = 0;
 	unloadImageData();  // decoding again replaces, never orphans, the pixels held
-	data = stbi_load(src.c_str(), &w, &h, &c, 0);
+	data = stbi_load(normalisedPath(src).c_str(), &w, &h, &c, 0);
 	if (data == nullptr) {
 		Log::warn("Texture \"" + src + "\" could not be decoded (" + stbi_failure_reason() + "); using a placeholder");
 		makePlaceholder();

@@ -3,13 +3,22 @@
 #include "content/Asset.h"
 #include "content/AssetAudio.h"
 #include "content/AssetFont.h"
+#include "content/AssetMesh.h"
 #include "content/AssetTexture.h"
+#include "content/AssetTextureSampler.h"
+#include "content/OpenAL_Buffer.h"
+#include "content/OpenAL_Sound.h"
+#include "content/OpenAL_Source.h"
+#include "render/Font.h"
+#include "render/Texture.h"
+#include "render/TextureSampler.h"
 #include "content/ResourceManager.h"
 #include "content/Scenario.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 // Counts its own deletions, so displaced assets can be seen freed.
@@ -117,9 +126,23 @@ TEST_F(ScenarioTest, GettersFallBackToTheDefaultsWithTheirWarnings) {
 
 TEST_F(ScenarioTest, DefaultsAreMadeOnceAndCanBeMadeAgainAfterDeletion) {
 	writeScenario(R"({"assets": []})");
+	// The DEFAULTs reach "assets/engine basics" through the kinds' own folders and "..",
+	// which must work even where those folders do not exist.
+	for (const char* folder : {"assets/textures", "assets/audio", "assets/fonts", "assets/meshes"}) {
+		std::filesystem::remove_all(folder);
+	}
 	LogCapture log;
 	Scenario first("assets/scenario.json");
 	ASSERT_EQ(Scenario::defaultAssets.size(), 5u);
+	Scenario::defaultTexture->load();
+	EXPECT_EQ(Scenario::defaultTexture->texture->width, 256);
+	EXPECT_GT(Scenario::defaultAudio->sound->source->buffer->sampleCount, 0);
+	EXPECT_NE(Scenario::defaultFont->font->face, nullptr);
+	EXPECT_EQ(Scenario::defaultMesh->meshes.size(), 2u);
+	ASSERT_NE(Scenario::defaultTextureSampler->sampler, nullptr);
+	EXPECT_EQ(Scenario::defaultTextureSampler->sampler->texture->width, 256);
+	EXPECT_TRUE(log.messages(Log::Level::WARN).empty() || log.messages(Log::Level::WARN) ==
+		std::vector<std::string>{"No audio device: sounds stay silent"});
 	AssetTexture* texture = Scenario::defaultTexture;
 	Scenario second("assets/scenario.json");
 	EXPECT_EQ(Scenario::defaultAssets.size(), 5u);
