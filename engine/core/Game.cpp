@@ -1,5 +1,9 @@
 #include "core/Game.h"
 
+#include "content/Scene_Splash.h"
+#include "content/Scene_Splash_Engine.h"
+#include "content/Scene_Splash_TollenCrew.h"
+#include "core/Configuration.h"
 #include "core/Keyboard.h"
 #include "core/Log.h"
 #include "core/MatrixStack.h"
@@ -8,10 +12,36 @@
 #include "core/RenderOptions.h"
 #include "core/Scene.h"
 #include "core/Step.h"
+#include "core/Timestamp.h"
+#include "render/ProgrammaticTexture.h"
 #include "render/Shader.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+const std::string SPLASH_KEY = "SCENE_SPLASH";
+
+// The splash under a key, or null when the key is missing or holds another kind of scene.
+Scene_Splash* splashAt(std::map<std::string, Scene*>& scenes, const std::string& key) {
+	const auto found = scenes.find(key);
+	return found == scenes.end() ? nullptr : dynamic_cast<Scene_Splash*>(found->second);
+}
+
+// Two shots within one second share a time stamp: a number keeps the earlier file.
+std::string freeScreenshotName() {
+	const std::string stamp = getTimestamp();
+	std::string name = stamp + ".tga";
+	for (int n = 2; std::filesystem::exists("data/screenshots/" + name); ++n) {
+		name = stamp + "-" + std::to_string(n) + ".tga";
+	}
+	// Texture saving puts its files under data/images.
+	return "../screenshots/" + name;
+}
+}
 
 Game::Game(Scene* firstScene, bool running, std::string firstSceneKey)
 	: lastFpsTime(glfwGetTime()),
@@ -125,4 +155,79 @@ void Game::switchScene(std::string key, bool deleteOld) {
 		switchingScene = false;
 		newSceneKey = "";
 	}
+}
+
+void Game::addSplashes() {
+	addSplash(new Scene_Splash_Engine(this));
+	addSplash(new Scene_Splash_TollenCrew(this));
+}
+
+void Game::addSplash(Scene_Splash* splash) {
+	const std::string previousKey = SPLASH_KEY + std::to_string(numSplashScenes);
+	++numSplashScenes;
+	const std::string key = SPLASH_KEY + std::to_string(numSplashScenes);
+	if (numSplashScenes > 1) {
+		// The key may belong to an application scene when an earlier splash could not go in.
+		Scene_Splash* previous = splashAt(scenes, previousKey);
+		if (previous != nullptr) previous->nextScene = key;
+	}
+	if (!scenes.emplace(key, splash).second) {
+		Log::error("Scene with name\"" + key + "\" already exists, splash scene could not be inserted.");
+		delete static_cast<Node*>(splash);
+	}
+}
+
+void Game::init() {
+	addSplashes();
+	if (numSplashScenes > 0) {
+		Scene_Splash* last = splashAt(scenes, SPLASH_KEY + std::to_string(numSplashScenes));
+		if (last != nullptr) last->nextScene = currentSceneKey;
+		currentSceneKey = SPLASH_KEY + "1";
+	}
+	currentScene = scenes[currentSceneKey];
+}
+
+void Game::load() {
+	for (auto& entry : scenes) {
+		if (entry.second != nullptr) entry.second->load();
+	}
+}
+
+void Game::unload() {
+	for (auto& entry : scenes) {
+		if (entry.second != nullptr) entry.second->unload();
+	}
+}
+
+void Game::toggleFullscreen() {
+	unload();
+	quen::removeInputCallbacks(quen::window);
+	glfwSetWindowFocusCallback(quen::window, nullptr);
+	glfwDestroyWindow(quen::window);
+	// In memory only: the settings file keeps its value.
+	config.fullscreen = !config.fullscreen;
+	quen::window = quen::createWindow();
+	glfwMakeContextCurrent(quen::window);
+	load();
+}
+
+void Game::takeScreenshot(int width, int height) {
+	if (width <= 0 || height <= 0) {
+		Log::warn("Screenshot not taken: window size 0");
+		return;
+	}
+	const std::string fileName = freeScreenshotName();
+	auto* shot = new ProgrammaticTexture(true);
+	shot->name = "Screenshot";
+	shot->width = width;
+	shot->height = height;
+	shot->channels = 4;
+	shot->numPixels = width * height;
+	shot->numBytes = width * height * 4;
+	shot->data = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(shot->numBytes)));
+	glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, shot->data);
+	// Rows read back from OpenGL start at the bottom.
+	shot->saveImageData(fileName, true);
+	delete shot;
+	Log::info("Screenshot \"" + fileName + "\" saved");
 }

@@ -1,15 +1,18 @@
 #include "core/Scene.h"
 
+#include "core/Game.h"
 #include "core/Keyboard.h"
 #include "core/Light.h"
 #include "core/Log.h"
 #include "core/MatrixStack.h"
 #include "core/Mouse.h"
+#include "core/Quen.h"
 #include "core/RenderOptions.h"
 #include "core/Transform.h"
 #include "render/Camera.h"
 
 #include <GL/glew.h>
+#include <GLFW/glfw3.h>
 
 #include <algorithm>
 
@@ -22,7 +25,11 @@ Scene::~Scene() {
 }
 
 void Scene::update(Step* step) {
-	// The F12 screenshot is taken here, before the tree updates, once the game object can take one.
+	if (keyboard->keyJustDown(GLFW_KEY_F12)) {
+		int width = 0, height = 0;
+		glfwGetWindowSize(quen::window, &width, &height);
+		Game::takeScreenshot(width, height);
+	}
 	Entity::update(step);
 }
 

@@ -1,0 +1,127 @@
+#include "EngineStart.h"
+#include "LogCapture.h"
+#include "content/Scene_Splash.h"
+#include "core/Configuration.h"
+#include "core/FileUtils.h"
+#include "core/Game.h"
+#include "core/MatrixStack.h"
+#include "core/Quen.h"
+#include "core/RenderOptions.h"
+#include "core/Scene.h"
+#include "core/Transform.h"
+#include "render/ComponentShaderBase.h"
+#include "render/MeshEntity.h"
+#include "render/MeshFactory.h"
+#include "render/OrthographicCamera.h"
+#include "render/QuadMesh.h"
+#include "render/ShaderComponentMVP.h"
+#include "render/ShaderComponentTexture.h"
+#include "render/Texture.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <array>
+#include <vector>
+
+namespace {
+struct NoSplashGame : Game {
+	using Game::Game;
+	void addSplashes() override {}
+};
+
+// One green picture file, decoded again whenever its texture is loaded.
+void writeGreenPicture() {
+	std::vector<unsigned char> pixels(4 * 4 * 4);
+	for (size_t i = 0; i < pixels.size(); i += 4) {
+		pixels[i] = 0;
+		pixels[i + 1] = 255;
+		pixels[i + 2] = 0;
+		pixels[i + 3] = 255;
+	}
+	stbi_write_png("green.png", 4, 4, 4, pixels.data(), 16);
+}
+
+// A scene whose one picture covers the whole window through an orthographic camera.
+struct PictureScene : Scene {
+	Texture* texture = new Texture("green.png", false, true, true);
+	ComponentShaderBase* shader = new ComponentShaderBase();
+	MeshEntity* picture;
+
+	PictureScene() : Scene(nullptr) {
+		auto* camera = new OrthographicCamera(0, 1, 0, 1, -10, 10);
+		childTransform->addChild(camera);
+		cameras.push_back(camera);
+		activeCamera = camera;
+		shader->components.push_back(new ShaderComponentMVP(shader));
+		shader->components.push_back(new ShaderComponentTexture(shader, -1.0f));
+		shader->compileShader();
+		QuadMesh* plane = makePlaneMesh(1.0f, 1.0f);
+		// The plane is loaded as it is made, so the picture it shows is loaded here.
+		texture->load();
+		plane->pushTexture(texture);
+		picture = new MeshEntity(plane, shader);
+		childTransform->addChild(picture);
+	}
+};
+
+std::array<int, 3> centrePixel(Scene* scene) {
+	int width = 0, height = 0;
+	glfwGetWindowSize(quen::window, &width, &height);
+	glViewport(0, 0, width, height);
+	glClearColor(0, 0, 0, 1);
+	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+	MatrixStack matrixStack;
+	RenderOptions options;
+	options.viewPortWidth = width;
+	options.viewPortHeight = height;
+	scene->render(&matrixStack, &options);
+	unsigned char p[4] = {};
+	glReadPixels(width / 2, height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+	return {p[0], p[1], p[2]};
+}
+}
+
+TEST(Fullscreen, ToggleRecreatesTheWindowAndEverythingOnTheGpu) {
+	EngineStart::ensure();
+	LogCapture log;
+	writeGreenPicture();
+	const std::string settingsBefore = readFile("data/config.json");
+	const bool fullscreenBefore = config.fullscreen;
+	ASSERT_FALSE(fullscreenBefore);
+
+	auto* scene = new PictureScene();
+	NoSplashGame game(scene, true, "main");
+	auto* splash = new Scene_Splash(&game, new Texture("green.png", false, true, true), nullptr, 1.0f, 0, 0, 0);
+	game.addSplash(splash);
+	game.init();
+	game.load();
+	ASSERT_EQ(centrePixel(scene), (std::array<int, 3>{0, 255, 0}));
+
+	for (const bool fullscreen : {true, false}) {
+		SCOPED_TRACE(fullscreen ? "to full screen" : "back to a window");
+		game.toggleFullscreen();
+		EXPECT_EQ(config.fullscreen, fullscreen);
+		EXPECT_EQ(readFile("data/config.json"), settingsBefore);
+		EXPECT_EQ(glfwGetWindowMonitor(quen::window) != nullptr, fullscreen);
+		EXPECT_EQ(glfwGetCurrentContext(), quen::window);
+		GLFWkeyfun keys = glfwSetKeyCallback(quen::window, nullptr);
+		EXPECT_NE(keys, nullptr);
+		glfwSetKeyCallback(quen::window, keys);
+		EXPECT_FALSE(game.loaded);
+
+		// Every object the game reaches is alive in the new context.
+		EXPECT_TRUE(glIsTexture(scene->texture->textureId));
+		EXPECT_TRUE(glIsProgram(scene->shader->programId));
+		EXPECT_TRUE(glIsVertexArray(scene->picture->mesh->vaoId));
+		EXPECT_TRUE(glIsProgram(splash->shader->programId));
+		EXPECT_TRUE(glIsVertexArray(splash->image->mesh->vaoId));
+		EXPECT_EQ(centrePixel(scene), (std::array<int, 3>{0, 255, 0}));
+	}
+	int width = 0, height = 0;
+	glfwGetWindowSize(quen::window, &width, &height);
+	EXPECT_EQ(width, config.resolution.x);
+	EXPECT_EQ(height, config.resolution.y);
+}
