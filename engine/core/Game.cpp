@@ -1,5 +1,6 @@
 #include "core/Game.h"
 
+#include "content/ResourceManager.h"
 #include "content/Scene_Splash.h"
 #include "content/Scene_Splash_Engine.h"
 #include "content/Scene_Splash_TollenCrew.h"
@@ -191,9 +192,11 @@ void Game::load() {
 	for (auto& entry : scenes) {
 		if (entry.second != nullptr) entry.second->load();
 	}
+	ResourceManager::load();
 }
 
 void Game::unload() {
+	ResourceManager::unload();
 	for (auto& entry : scenes) {
 		if (entry.second != nullptr) entry.second->unload();
 	}

@@ -50,7 +50,7 @@ public:
 	virtual void draw(Scene* scene = nullptr);
 	// Asks for a switch at the end of the current step.
 	void switchScene(std::string key, bool deleteOld);
-	// Every scene; the game's own flag stays.
+	// Every scene and the shared content; the game's own flag stays.
 	void load() override;
 	void unload() override;
 	// Re-creates the window in the other mode; everything on the GPU is made again in the new context.

@@ -1,5 +1,6 @@
 #include "EngineStart.h"
 #include "LogCapture.h"
+#include "content/ResourceManager.h"
 #include "content/Scene_Splash.h"
 #include "core/Configuration.h"
 #include "core/FileUtils.h"
@@ -96,6 +97,9 @@ TEST(Fullscreen, ToggleRecreatesTheWindowAndEverythingOnTheGpu) {
 	NoSplashGame game(scene, true, "main");
 	auto* splash = new Scene_Splash(&game, new Texture("green.png", false, true, true), nullptr, 1.0f, 0, 0, 0);
 	game.addSplash(splash);
+	// Shared content registered with the resource manager, owned by it.
+	auto* shared = new Texture("green.png", false, true, true);
+	ResourceManager::resources.push_back(shared);
 	game.init();
 	game.load();
 	ASSERT_EQ(centrePixel(scene), (std::array<int, 3>{0, 255, 0}));
@@ -118,10 +122,14 @@ TEST(Fullscreen, ToggleRecreatesTheWindowAndEverythingOnTheGpu) {
 		EXPECT_TRUE(glIsVertexArray(scene->picture->mesh->vaoId));
 		EXPECT_TRUE(glIsProgram(splash->shader->programId));
 		EXPECT_TRUE(glIsVertexArray(splash->image->mesh->vaoId));
+		EXPECT_TRUE(shared->loaded);
+		EXPECT_TRUE(glIsTexture(shared->textureId));
 		EXPECT_EQ(centrePixel(scene), (std::array<int, 3>{0, 255, 0}));
 	}
 	int width = 0, height = 0;
 	glfwGetWindowSize(quen::window, &width, &height);
 	EXPECT_EQ(width, config.resolution.x);
 	EXPECT_EQ(height, config.resolution.y);
+	ResourceManager::unload();
+	ResourceManager::deleteResources();
 }
