@@ -1,7 +1,8 @@
 #include "core/Game.h"
 #include "core/Log.h"
 #include "core/Quen.h"
-#include "game/MY_Scene_Clear.h"
+#include "game/MY_Game.h"
+#include "game/MY_ResourceManager.h"
 
 #include <GLFW/glfw3.h>
 
@@ -17,14 +18,16 @@ namespace {
 int run() {
 	Log::THROW_ON_ERROR = true;
 	quen::initialize();
-	MY_Scene_Clear* scene = new MY_Scene_Clear(nullptr);
-	Game* game = new Game(scene, true, "menu");
-	scene->game = game;
+	// The main scenario must exist before the first scene asks it for content.
+	MY_ResourceManager* resources = new MY_ResourceManager();
+	MY_Game* game = new MY_Game();
+	game->init();
 	// The cursor, captured during start-up, is shown from here on.
 	glfwSetInputMode(glfwGetCurrentContext(), GLFW_CURSOR, GLFW_CURSOR_NORMAL);
 	quen::cursorMode = GLFW_CURSOR_NORMAL;
 	while (game->isRunning) game->performGameLoop();
 	delete game;
+	delete resources;
 	quen::destruct();
 	return 0;
 }

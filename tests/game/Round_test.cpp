@@ -1,0 +1,342 @@
+#include "GameContent.h"
+
+#include "content/AssetAudio.h"
+#include "content/AssetTexture.h"
+#include "content/OpenAL_Sound.h"
+#include "content/OpenAL_Source.h"
+#include "content/Scenario.h"
+#include "core/Game.h"
+#include "core/MatrixStack.h"
+#include "core/Quen.h"
+#include "core/RenderOptions.h"
+#include "core/Transform.h"
+#include "game/Bullet.h"
+#include "game/MY_Game.h"
+#include "game/MY_Scene_Main.h"
+#include "game/Player.h"
+#include "game/Prop.h"
+#include "render/MeshEntity.h"
+#include "render/MeshInterface.h"
+#include "render/MousePerspectiveCamera.h"
+#include "render/OrthographicCamera.h"
+#include "render/Shader.h"
+#include "render/StandardFrameBuffer.h"
+#include "render/Texture.h"
+
+#include <AL/al.h>
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+class RoundTest : public ::testing::Test {
+protected:
+	MY_Game* game = nullptr;
+
+	void SetUp() override {
+		startGameContent();
+		Keyboard::reset();
+		quen::debugDrawing = false;
+		glfwSetWindowSize(quen::window, 640, 480);
+		game = new MY_Game();
+	}
+	void TearDown() override { delete game; }
+
+	MY_Scene_Main* round() const { return dynamic_cast<MY_Scene_Main*>(game->currentScene); }
+
+	// One pass of the loop that takes exactly one step, one frame later on the clock.
+	void frames(int count = 1) {
+		for (int i = 0; i < count; ++i) {
+			quen::focused = true;
+			glfwSetTime(glfwGetTime() + 1.0 / 60.0);
+			game->performGameLoop();
+		}
+	}
+	void tapSpace() {
+		press(GLFW_KEY_SPACE);
+		frames();
+		release(GLFW_KEY_SPACE);
+		frames();
+	}
+	// A bullet fired from an arbitrary place, as the scene fires one from a player.
+	Bullet* fire(float x, float y, int direction) {
+		Transform origin;
+		origin.translate(x, y, 0.0f, true);
+		round()->spawnBullet(&origin, direction);
+		return round()->bullets.back();
+	}
+	static std::vector<float> pipXs(Transform* row) {
+		std::vector<float> xs;
+		for (NodeChild* pip : row->children) xs.push_back(dynamic_cast<Transform*>(pip)->translationVector.x);
+		return xs;
+	}
+	static std::vector<bool> endPictures(MY_Scene_Main* r) {
+		return {r->drawOverlay->visible, r->redOverlay->visible, r->blueOverlay->visible};
+	}
+};
+
+TEST_F(RoundTest, StartsOnTheTitleWithFullMagazinesAndLoopingMusic) {
+	ASSERT_NE(round(), nullptr);
+	EXPECT_EQ(game->currentSceneKey, "menu");
+	EXPECT_EQ(game->scenes.size(), 1u);
+	EXPECT_TRUE(round()->menuOverlay->visible);
+	EXPECT_EQ(endPictures(round()), std::vector<bool>({false, false, false}));
+	EXPECT_EQ(pipXs(round()->playerOneAmmo), std::vector<float>({4, 6, 8}));
+	EXPECT_EQ(pipXs(round()->playerTwoAmmo), std::vector<float>({57, 59, 61}));
+	EXPECT_EQ(round()->cameras.size(), 2u);
+	EXPECT_EQ(round()->cameras.back(), static_cast<Camera*>(round()->gameCam));
+	EXPECT_EQ(round()->activeCamera, static_cast<Camera*>(round()->gameCam));
+
+	OpenAL_Sound* music = Scenario::getAudio("bgm")->sound;
+	ALint state = 0;
+	ALint looping = 0;
+	ALfloat gain = 0.0f;
+	alGetSourcei(music->source->sourceId, AL_SOURCE_STATE, &state);
+	alGetSourcei(music->source->sourceId, AL_LOOPING, &looping);
+	alGetSourcef(music->source->sourceId, AL_GAIN, &gain);
+	EXPECT_EQ(state, AL_PLAYING);
+	EXPECT_EQ(looping, AL_TRUE);
+	EXPECT_FLOAT_EQ(gain, 0.5f * OpenAL_Sound::masterGain * OpenAL_Sound::categoricalGain[music->category]);
+}
+
+TEST_F(RoundTest, HoldingSpaceKeepsTheTitleUntilItIsReleased) {
+	press(GLFW_KEY_SPACE);
+	frames(5);
+	EXPECT_TRUE(round()->menuOverlay->visible);
+	release(GLFW_KEY_SPACE);
+	frames();
+	EXPECT_FALSE(round()->menuOverlay->visible);
+}
+
+TEST_F(RoundTest, ShotsDuringTheTitleAreFiredInTheFirstStepOfPlay) {
+	MY_Scene_Main* r = round();
+	press(GLFW_KEY_C);
+	frames();
+	release(GLFW_KEY_C);
+	frames(3);
+	EXPECT_EQ(r->playerOne->ammo, 2);
+	EXPECT_EQ(r->bullets.size(), 0u) << "no bullets while the title shows";
+	EXPECT_EQ(pipXs(r->playerOneAmmo).size(), 3u);
+	tapSpace();
+	ASSERT_EQ(r->bullets.size(), 1u);
+	EXPECT_EQ(pipXs(r->playerOneAmmo), std::vector<float>({4, 6}));
+}
+
+TEST_F(RoundTest, AShotTakesThePipBecomesABulletAndTheReloadBringsThePipBack) {
+	tapSpace();
+	MY_Scene_Main* r = round();
+	const glm::vec3 from = r->playerOne->getWorldPos(0);
+	press(GLFW_KEY_C);
+	frames();
+	release(GLFW_KEY_C);
+	EXPECT_EQ(r->playerOne->ammo, 2);
+	EXPECT_TRUE(r->bullets.empty()) << "the bullet comes one step after the shot";
+	frames();
+	ASSERT_EQ(r->bullets.size(), 1u);
+	EXPECT_EQ(r->bullets[0]->direction, 1);
+	EXPECT_EQ(r->bullets[0]->getWorldPos(0), from + glm::vec3(0.0f, 2.0f, 0.0f));
+	EXPECT_EQ(pipXs(r->playerOneAmmo), std::vector<float>({4, 6}));
+	frames();
+	EXPECT_EQ(r->bullets[0]->getWorldPos(0), from + glm::vec3(0.0f, 4.0f, 0.0f));
+
+	press(GLFW_KEY_R);
+	frames();
+	release(GLFW_KEY_R);
+	frames(30);
+	EXPECT_EQ(r->playerOne->ammo, 3);
+	frames();
+	EXPECT_EQ(pipXs(r->playerOneAmmo), std::vector<float>({4, 6, 8}));
+}
+
+TEST_F(RoundTest, ABulletHitsOnlyTheOpponentAndTheSurvivorWins) {
+	tapSpace();
+	MY_Scene_Main* r = round();
+	// Player 1's own bullet starts inside player 1 and passes through.
+	fire(30.0f, 4.0f, 1);
+	// Touching counts: this bullet's top edge meets player 2's bottom edge after its first move.
+	fire(31.0f, 55.0f, 1);
+	frames();
+	EXPECT_FALSE(r->playerTwo->dead);
+	frames();
+	EXPECT_FALSE(r->playerOne->dead);
+	EXPECT_TRUE(r->playerTwo->dead);
+	EXPECT_EQ(r->bullets.size(), 1u);
+	EXPECT_EQ(endPictures(r), std::vector<bool>({false, false, false})) << "the other bullet still flies";
+	frames(30);
+	EXPECT_TRUE(r->bullets.empty()) << "a fallen target still stops bullets";
+	EXPECT_EQ(endPictures(r), std::vector<bool>({false, false, true})) << "player 2 hit: blue picture";
+}
+
+TEST_F(RoundTest, BothHitInOneStepIsADrawEvenWithBulletsInFlight) {
+	tapSpace();
+	MY_Scene_Main* r = round();
+	fire(30.0f, 55.0f, 1);
+	fire(30.0f, 9.0f, -1);
+	fire(60.0f, 30.0f, 1);
+	frames(2);
+	EXPECT_TRUE(r->playerOne->dead);
+	EXPECT_TRUE(r->playerTwo->dead);
+	EXPECT_EQ(r->bullets.size(), 1u);
+	EXPECT_EQ(endPictures(r), std::vector<bool>({true, false, false}));
+}
+
+TEST_F(RoundTest, TheEndWaitsForTheFallenPlayersBulletAndItsHitMakesADraw) {
+	const struct {
+		float x;
+		bool reachesPlayerOne;
+		std::vector<bool> expected;
+	} cases[] = {
+		{60.0f, false, {false, false, true}},
+		{30.0f, true, {true, false, false}},
+	};
+	for (const auto& c : cases) {
+		tapSpace();
+		MY_Scene_Main* r = round();
+		fire(c.x, 40.0f, -1);
+		fire(30.0f, 55.0f, 1);
+		frames(2);
+		ASSERT_TRUE(r->playerTwo->dead);
+		EXPECT_EQ(endPictures(r), std::vector<bool>({false, false, false})) << "a bullet is still flying";
+		frames(30);
+		EXPECT_TRUE(r->bullets.empty());
+		EXPECT_EQ(r->playerOne->dead, c.reachesPlayerOne);
+		EXPECT_EQ(endPictures(r), c.expected) << "bullet at x " << c.x;
+		delete game;
+		game = new MY_Game();
+	}
+}
+
+TEST_F(RoundTest, PropsStopBulletsAndBulletsLeaveTheTreePastTheEdges) {
+	tapSpace();
+	MY_Scene_Main* r = round();
+	const size_t treeSize = r->childTransform->children.size();
+	Prop* cactus = r->props[0];
+	fire(cactus->getWorldPos(0).x, cactus->hitBox.y - 3.0f, 1);
+	frames(3);
+	EXPECT_TRUE(r->bullets.empty());
+	EXPECT_EQ(r->childTransform->children.size(), treeSize);
+	EXPECT_FALSE(r->playerTwo->dead);
+
+	Bullet* high = fire(62.0f, 60.0f, 1);
+	frames(6);
+	EXPECT_EQ(high->getWorldPos(0).y, 72.0f);
+	EXPECT_EQ(r->bullets.size(), 1u) << "y 70 was still in play";
+	frames(1);
+	EXPECT_TRUE(r->bullets.empty()) << "gone once above 70";
+	fire(62.0f, 0.0f, -1);
+	frames(6);
+	EXPECT_EQ(r->bullets.size(), 1u);
+	frames(1);
+	EXPECT_TRUE(r->bullets.empty()) << "gone once below -10";
+}
+
+TEST_F(RoundTest, ReleasingSpaceAfterTheEndStartsAFreshRound) {
+	tapSpace();
+	std::vector<std::string> keys;
+	for (int restart = 0; restart < 2; ++restart) {
+		MY_Scene_Main* r = round();
+		r->playerOne->die();
+		frames();
+		ASSERT_TRUE(r->redOverlay->visible);
+		press(GLFW_KEY_SPACE);
+		frames();
+		EXPECT_EQ(round(), r) << "pressing alone does not restart";
+		release(GLFW_KEY_SPACE);
+		frames();
+		ASSERT_NE(round(), r);
+		keys.push_back(game->currentSceneKey);
+		EXPECT_EQ(game->scenes.size(), 1u) << "the old round is deleted";
+		EXPECT_FALSE(round()->menuOverlay->visible);
+		EXPECT_FALSE(round()->playerOne->dead);
+		EXPECT_EQ(round()->playerOne->getWorldPos(0), glm::vec3(30.0f, 6.0f, 0.0f));
+		EXPECT_TRUE(round()->bullets.empty());
+		frames();
+	}
+	EXPECT_NE(keys[0], keys[1]);
+	EXPECT_NE(keys[0].find('.'), std::string::npos);
+	EXPECT_EQ(keys[0].size() - keys[0].find('.'), 7u) << "six digits after the point";
+}
+
+TEST_F(RoundTest, DeveloperKeysCycleTheCameraAndToggleDebugDrawing) {
+	MY_Scene_Main* r = round();
+	press(GLFW_KEY_1);
+	press(GLFW_KEY_2);
+	frames();
+	EXPECT_EQ(r->activeCamera, static_cast<Camera*>(r->mouseCam));
+	EXPECT_TRUE(quen::debugDrawing);
+	release(GLFW_KEY_1);
+	release(GLFW_KEY_2);
+	press(GLFW_KEY_1);
+	press(GLFW_KEY_2);
+	frames();
+	EXPECT_EQ(r->activeCamera, static_cast<Camera*>(r->gameCam));
+	EXPECT_FALSE(quen::debugDrawing);
+}
+
+TEST_F(RoundTest, LReloadsTheScreenShaderFromItsFilesAndStartsPlayerTwosReload) {
+	tapSpace();
+	MY_Scene_Main* r = round();
+	r->playerTwo->ammo = 1;
+	const std::string frag = "#version 150\nin vec2 fragUV;\nuniform sampler2D image;\nout vec4 outColor;\n"
+							 "void main() { outColor = vec4(texture(image, fragUV).rgb, 1.0) * 0.5; }\n";
+	std::ofstream("screen.frag") << frag;
+	std::ofstream("screen.vert") << r->screenSurfaceShader->vertSource;
+	r->screenSurfaceShader->vertFile = "screen.vert";
+	r->screenSurfaceShader->fragFile = "screen.frag";
+	press(GLFW_KEY_L);
+	frames();
+	EXPECT_EQ(r->screenSurfaceShader->fragSource, frag);
+	EXPECT_TRUE(r->screenSurfaceShader->loaded);
+	EXPECT_NE(r->screenSurfaceShader->programId, static_cast<GLuint>(-1));
+	EXPECT_EQ(r->playerTwo->reloadTimer, 30);
+}
+
+TEST_F(RoundTest, TheFieldIsDrawnAt64PixelsIntoTheLargestCentredSquare) {
+	MY_Scene_Main* r = round();
+	const struct {
+		int w, h;
+		int x, y, side;
+	} cases[] = {{800, 600, 100, 0, 600}, {600, 800, 0, 100, 600}, {801, 600, 100, 0, 600}};
+	for (const auto& c : cases) {
+		glfwSetWindowSize(quen::window, c.w, c.h);
+		for (int tries = 0; tries < 100; ++tries) {
+			int w = 0, h = 0;
+			glfwPollEvents();
+			glfwGetWindowSize(quen::window, &w, &h);
+			if (w == c.w && h == c.h) break;
+		}
+		MatrixStack stack;
+		RenderOptions options;
+		r->render(&stack, &options);
+		EXPECT_EQ(options.viewPortX, c.x) << c.w << "x" << c.h;
+		EXPECT_EQ(options.viewPortY, c.y);
+		EXPECT_EQ(options.viewPortWidth, c.side);
+		EXPECT_EQ(options.viewPortHeight, c.side);
+		EXPECT_EQ(r->screenFBO->width, 64u);
+		EXPECT_EQ(r->screenFBO->height, 64u);
+	}
+	// The title covers the field: the off-screen picture is the title picture, pixel for pixel,
+	// with the picture's top row at the top.
+	Texture* title = Scenario::getTexture("menu")->texture;
+	ASSERT_NE(title->data, nullptr);
+	unsigned char* field = r->screenFBO->getPixelData(0);
+	for (const auto& at : {std::pair{0, 0}, std::pair{32, 10}, std::pair{10, 50}, std::pair{63, 63}}) {
+		const unsigned char* drawn = field + (at.second * 64 + at.first) * 4;
+		const unsigned char* texel = title->data + ((63 - at.second) * 64 + at.first) * title->channels;
+		for (int k = 0; k < 3; ++k) EXPECT_EQ(drawn[k], texel[k]) << at.first << "," << at.second;
+	}
+	std::free(field);
+	// In the window, only the centred square shows the field; the sides keep the clear colour.
+	unsigned char side[4] = {};
+	unsigned char centre[4] = {};
+	glReadPixels(50, 300, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, side);
+	glReadPixels(400, 300, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
+	EXPECT_EQ(side[0] + side[1] + side[2], 0);
+	EXPECT_GT(centre[0] + centre[1] + centre[2], 0);
+}
+
+}
