@@ -139,10 +139,10 @@ Pixels drawBackground() {
 			if (n == 1) p.set(x, y, SAND_LIGHT);
 		}
 	}
-	// The two halves meet at a dashed line; each player's side carries a faint band of its colour.
+	// The two halves meet at a dashed line; each player's edge carries a band of its colour (red on top).
 	for (int x = 0; x < 64; x += 4) p.rect(x, 31, 2, 1, SAND_DARK);
-	p.rect(0, 62, 64, 2, {206, 120, 100, 255});
-	p.rect(0, 0, 64, 2, {130, 150, 206, 255});
+	p.rect(0, 0, 64, 2, {206, 120, 100, 255});
+	p.rect(0, 62, 64, 2, {130, 150, 206, 255});
 	// A few pebbles and tufts away from the props.
 	const int pebbles[][2] = {{6, 20}, {58, 14}, {33, 45}, {3, 52}, {47, 8}, {26, 56}};
 	for (const auto& at : pebbles) p.sprite(at[0], at[1], {".o.", "ooo"}, {{'o', {150, 126, 104, 255}}});

@@ -104,12 +104,12 @@ TEST_F(FieldTest, HeldKeysMoveOneUnitEverySecondStep) {
 	EXPECT_EQ(position(player).y, 10.0f);
 	hold(player, {GLFW_KEY_W}, 1);
 	EXPECT_EQ(position(player).y, 11.0f) << "two separate taps add up to one unit";
-	hold(player, {GLFW_KEY_W}, 5);
-	EXPECT_EQ(position(player).y, 13.0f);
+	hold(player, {GLFW_KEY_W}, 6);
+	EXPECT_EQ(position(player).y, 14.0f);
 	hold(player, {GLFW_KEY_W, GLFW_KEY_S}, 6);
-	EXPECT_EQ(position(player).y, 13.0f) << "opposite keys cancel";
+	EXPECT_EQ(position(player).y, 14.0f) << "opposite keys cancel";
 	hold(player, {GLFW_KEY_D, GLFW_KEY_W}, 2);
-	EXPECT_EQ(position(player), glm::vec3(31.0f, 14.0f, 0.0f)) << "both axes move in the same step";
+	EXPECT_EQ(position(player), glm::vec3(31.0f, 15.0f, 0.0f)) << "both axes move in the same step";
 }
 
 TEST_F(FieldTest, ShootingNeedsAmmunitionAndReloadingRefillsOneShotPer30Steps) {

@@ -122,6 +122,8 @@ TEST_F(RoundTest, ShotsDuringTheTitleAreFiredInTheFirstStepOfPlay) {
 	EXPECT_EQ(r->bullets.size(), 0u) << "no bullets while the title shows";
 	EXPECT_EQ(pipXs(r->playerOneAmmo).size(), 3u);
 	tapSpace();
+	EXPECT_EQ(r->bullets.size(), 0u) << "the step that hides the title is still a title step";
+	frames();
 	ASSERT_EQ(r->bullets.size(), 1u);
 	EXPECT_EQ(pipXs(r->playerOneAmmo), std::vector<float>({4, 6}));
 }
