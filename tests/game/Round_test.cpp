@@ -43,6 +43,7 @@ protected:
 		quen::debugDrawing = false;
 		glfwSetWindowSize(quen::window, 640, 480);
 		game = new MY_Game();
+		game->init();
 	}
 	void TearDown() override { delete game; }
 
@@ -82,7 +83,8 @@ protected:
 TEST_F(RoundTest, StartsOnTheTitleWithFullMagazinesAndLoopingMusic) {
 	ASSERT_NE(round(), nullptr);
 	EXPECT_EQ(game->currentSceneKey, "menu");
-	EXPECT_EQ(game->scenes.size(), 1u);
+	EXPECT_EQ(game->scenes.size(), 1u) << "no splash scene before the title";
+	EXPECT_EQ(game->numSplashScenes, 0u);
 	EXPECT_TRUE(round()->menuOverlay->visible);
 	EXPECT_EQ(endPictures(round()), std::vector<bool>({false, false, false}));
 	EXPECT_EQ(pipXs(round()->playerOneAmmo), std::vector<float>({4, 6, 8}));
@@ -209,6 +211,7 @@ TEST_F(RoundTest, TheEndWaitsForTheFallenPlayersBulletAndItsHitMakesADraw) {
 		EXPECT_EQ(endPictures(r), c.expected) << "bullet at x " << c.x;
 		delete game;
 		game = new MY_Game();
+		game->init();
 	}
 }
 
@@ -321,6 +324,15 @@ TEST_F(RoundTest, TheFieldIsDrawnAt64PixelsIntoTheLargestCentredSquare) {
 		EXPECT_EQ(r->screenFBO->width, 64u);
 		EXPECT_EQ(r->screenFBO->height, 64u);
 	}
+	// Unloading and loading again (as the full-screen toggle does) keeps the round drawable.
+	r->unload();
+	EXPECT_FALSE(r->loaded);
+	r->load();
+	MatrixStack stack;
+	RenderOptions options;
+	r->render(&stack, &options);
+	EXPECT_EQ(r->screenFBO->width, 64u);
+	EXPECT_TRUE(r->menuOverlay->visible);
 	// The title covers the field: the off-screen picture is the title picture, pixel for pixel,
 	// with the picture's top row at the top.
 	Texture* title = Scenario::getTexture("menu")->texture;
