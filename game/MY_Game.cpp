@@ -15,3 +15,5 @@ MY_Game::MY_Game() : Game(new MY_Scene_Main(this, true), true, "menu") {
 	music->setGain(MUSIC_GAIN);
 	music->play(true);
 }
+
+void MY_Game::addSplashes() {}

@@ -80,6 +80,7 @@ void MY_Scene_Base::disableDebug() {
 
 void MY_Scene_Base::update(Step* step) {
 	joy->update(step);
+	if (keyboard->keyJustDown(GLFW_KEY_F11)) game->toggleFullscreen();
 	if (keyboard->keyJustDown(GLFW_KEY_1)) cycleCamera();
 	if (keyboard->keyJustDown(GLFW_KEY_2)) {
 		if (quen::debugDrawing) {

@@ -10,8 +10,8 @@ class MousePerspectiveCamera;
 class UILayer;
 
 // What every scene of the game shares: its shaders and font, a free-flying debug camera,
-// the interface layer, a keyboard joystick, and the developer keys (1 next camera,
-// 2 debug drawing).
+// the interface layer, a keyboard joystick, and the developer keys (F11 full screen,
+// 1 next camera, 2 debug drawing).
 class MY_Scene_Base : public Scene {
 public:
 	ComponentShaderBase* baseShader;

@@ -21,6 +21,7 @@ int run() {
 	// The main scenario must exist before the first scene asks it for content.
 	MY_ResourceManager* resources = new MY_ResourceManager();
 	MY_Game* game = new MY_Game();
+	game->init();
 	// The cursor, captured during start-up, is shown from here on.
 	glfwSetInputMode(glfwGetCurrentContext(), GLFW_CURSOR, GLFW_CURSOR_NORMAL);
 	quen::cursorMode = GLFW_CURSOR_NORMAL;

@@ -43,6 +43,7 @@ protected:
 		quen::debugDrawing = false;
 		glfwSetWindowSize(quen::window, 640, 480);
 		game = new MY_Game();
+		game->init();
 	}
 	void TearDown() override { delete game; }
 
@@ -82,7 +83,8 @@ protected:
 TEST_F(RoundTest, StartsOnTheTitleWithFullMagazinesAndLoopingMusic) {
 	ASSERT_NE(round(), nullptr);
 	EXPECT_EQ(game->currentSceneKey, "menu");
-	EXPECT_EQ(game->scenes.size(), 1u);
+	EXPECT_EQ(game->scenes.size(), 1u) << "no splash scene before the title";
+	EXPECT_EQ(game->numSplashScenes, 0u);
 	EXPECT_TRUE(round()->menuOverlay->visible);
 	EXPECT_EQ(endPictures(round()), std::vector<bool>({false, false, false}));
 	EXPECT_EQ(pipXs(round()->playerOneAmmo), std::vector<float>({4, 6, 8}));
@@ -209,6 +211,7 @@ TEST_F(RoundTest, TheEndWaitsForTheFallenPlayersBulletAndItsHitMakesADraw) {
 		EXPECT_EQ(endPictures(r), c.expected) << "bullet at x " << c.x;
 		delete game;
 		game = new MY_Game();
+		game->init();
 	}
 }
 
