@@ -41,6 +41,9 @@ protected:
 		startGameContent();
 		Keyboard::reset();
 		quen::debugDrawing = false;
+		// Other windows on the shared X server must not stop the loop from updating this one.
+		glfwSetWindowFocusCallback(quen::window, nullptr);
+		quen::focused = true;
 		glfwSetWindowSize(quen::window, 640, 480);
 		game = new MY_Game();
 		game->init();
