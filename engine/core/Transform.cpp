@@ -4,13 +4,17 @@
 #include "core/Log.h"
 #include "core/MatrixStack.h"
 #include "core/NodeResource.h"
+#include "render/TransformIndicator.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
-Transform::IndicatorDrawer Transform::drawIndicator = nullptr;
+Transform::IndicatorDrawer Transform::drawIndicator = TransformIndicator::draw;
+ComponentShaderBase* Transform::transformIndicatorShader = nullptr;
+MeshInterface* Transform::transformIndicatorMesh = nullptr;
 
 Transform::Transform() {
 	transform = this;
+	TransformIndicator::makeIfPossible();
 }
 
 // Children go from the back; shared ones are released, after forgetting this parent

@@ -11,6 +11,9 @@
 
 #include <vector>
 
+class ComponentShaderBase;
+class MeshInterface;
+
 // The scene-graph node that has children: translation, scale and orientation, cached
 // matrices behind dirty flags, and a cached world matrix. It owns its non-shared children
 // (deleted with it) and holds one counted reference to each shared one (released with it).
@@ -34,10 +37,14 @@ public:
 	std::vector<NodeChild*> children;
 
 	// Hook for the debug axis indicator, drawn in this transform's space after its children.
-	// Null until the drawing work installs it, so transforms and entities need no GL context;
-	// the installed function tests the debug-drawing switch and owns the indicator's shader and mesh.
+	// The installed drawer (TransformIndicator::draw) touches GL only while quen::debugDrawing is on,
+	// so transforms and entities need no GL context otherwise.
 	using IndicatorDrawer = void (*)(Transform* transform, MatrixStack* matrixStack, RenderOptions* renderOptions);
 	static IndicatorDrawer drawIndicator;
+	// The indicator's shared shader and mesh, made at the first transform built while a GL context
+	// is current (or at the first debug draw) and released by shut-down.
+	static ComponentShaderBase* transformIndicatorShader;
+	static MeshInterface* transformIndicatorMesh;
 
 	Transform();
 	~Transform() override;
