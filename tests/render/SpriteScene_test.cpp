@@ -1,0 +1,184 @@
+#include "GlContext.h"
+
+#include "core/MatrixStack.h"
+#include "core/RenderOptions.h"
+#include "core/Scene.h"
+#include "core/Transform.h"
+#include "render/ComponentShaderBase.h"
+#include "render/ComponentShaderText.h"
+#include "render/OrthographicCamera.h"
+#include "render/ProgrammaticTexture.h"
+#include "render/ShaderComponentAlpha.h"
+#include "render/ShaderComponentMVP.h"
+#include "render/ShaderComponentText.h"
+#include "render/ShaderComponentTexture.h"
+#include "render/ShaderComponentTint.h"
+#include "render/Sprite.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int SIZE = 256;
+using Pixel = std::array<int, 4>;
+
+// Counted by the sprite that shows it, so it goes with the sprite.
+Texture* makeTexture(int width, int height, const std::function<Pixel(int x, int y)>& texel) {
+	ProgrammaticTexture* texture = new ProgrammaticTexture(true);
+	texture->width = width;
+	texture->height = height;
+	texture->channels = 4;
+	texture->numPixels = width * height;
+	texture->numBytes = texture->numPixels * 4;
+	texture->data = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(texture->numBytes)));
+	for (int y = 0; y < height; ++y) {
+		for (int x = 0; x < width; ++x) {
+			const Pixel p = texel(x, y);
+			for (int c = 0; c < 4; ++c) texture->data[(y * width + x) * 4 + c] = static_cast<unsigned char>(p[c]);
+		}
+	}
+	texture->load();
+	return texture;
+}
+
+Texture* solidTexture(Pixel colour) {
+	return makeTexture(4, 4, [colour](int, int) { return colour; });
+}
+
+ComponentShaderBase* baseShader() {
+	ComponentShaderBase* shader = new ComponentShaderBase();
+	shader->components.push_back(new ShaderComponentMVP(shader));
+	shader->components.push_back(new ShaderComponentTexture(shader, -1.0f));
+	return shader;
+}
+
+::testing::AssertionResult near(Pixel actual, Pixel expected) {
+	for (int c = 0; c < 3; ++c) {
+		if (std::abs(actual[c] - expected[c]) > 2) {
+			return ::testing::AssertionFailure() << "got (" << actual[0] << ", " << actual[1] << ", " << actual[2]
+												 << "), want (" << expected[0] << ", " << expected[1] << ", "
+												 << expected[2] << ")";
+		}
+	}
+	return ::testing::AssertionSuccess();
+}
+
+// A scene with an orthographic camera that maps world units one to one onto the window's pixels.
+class SpriteSceneTest : public ::testing::Test {
+protected:
+	void SetUp() override {
+		GlContext::ensure(SIZE, SIZE);
+		scene = new Scene(nullptr);
+		camera = new OrthographicCamera(0, SIZE, 0, SIZE, -10, 10);
+		scene->childTransform->addChild(camera, false);
+		scene->cameras.push_back(camera);
+		scene->activeCamera = camera;
+	}
+	void TearDown() override {
+		delete scene;
+		for (Shader* shader : shaders) shader->decrementAndDelete();
+	}
+
+	Shader* keep(ComponentShaderBase* shader) {
+		if (!shader->isCompiled) shader->compileShader();
+		shader->incrementReferenceCount();
+		shaders.push_back(shader);
+		return shader;
+	}
+
+	Sprite* addSprite(Shader* shader, Texture* texture, float x, float y, float size) {
+		Sprite* sprite = new Sprite(shader);
+		sprite->setPrimaryTexture(texture);
+		sprite->childTransform->translate(x, y, 0, false);
+		sprite->childTransform->scale(size, size, 1);
+		scene->childTransform->addChild(sprite, false);
+		return sprite;
+	}
+
+	void drawFrame() {
+		glViewport(0, 0, SIZE, SIZE);
+		glClearColor(0, 0, 0, 1);
+		glClearDepth(1);
+		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+		MatrixStack matrixStack;
+		RenderOptions options;
+		options.viewPortWidth = SIZE;
+		options.viewPortHeight = SIZE;
+		scene->render(&matrixStack, &options);
+		frame.resize(SIZE * SIZE * 4);
+		glReadPixels(0, 0, SIZE, SIZE, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+	}
+
+	// Window pixel, counted from the bottom left as GL does.
+	Pixel at(int x, int y) const {
+		const unsigned char* p = &frame[static_cast<std::size_t>((y * SIZE + x) * 4)];
+		return {p[0], p[1], p[2], p[3]};
+	}
+
+	Scene* scene = nullptr;
+	OrthographicCamera* camera = nullptr;
+	std::vector<Shader*> shaders;
+	std::vector<unsigned char> frame;
+};
+
+TEST_F(SpriteSceneTest, SpritesLandOnTheirPixelsTheRightWayUp) {
+	Shader* shader = keep(baseShader());
+	// First texture row red, second blue: the first row belongs at the top.
+	Texture* rows = makeTexture(2, 2, [](int, int y) { return y == 0 ? Pixel{255, 0, 0, 255} : Pixel{0, 0, 255, 255}; });
+	Sprite* square = addSprite(shader, rows, 64, 96, 32);
+	square->mesh->minFilter = GL_NEAREST;
+	square->mesh->magFilter = GL_NEAREST;
+	// A 64 x 32 texture makes a sprite twice as wide as it is high.
+	addSprite(shader, makeTexture(64, 32, [](int, int) { return Pixel{0, 255, 0, 255}; }), 176, 160, 64);
+	drawFrame();
+
+	// The square covers x 48..80 and y 80..112.
+	EXPECT_TRUE(near(at(64, 104), {255, 0, 0, 255}));
+	EXPECT_TRUE(near(at(64, 88), {0, 0, 255, 255}));
+	EXPECT_TRUE(near(at(49, 81), {0, 0, 255, 255}));
+	EXPECT_TRUE(near(at(78, 110), {255, 0, 0, 255}));
+	for (auto outside : {std::make_pair(46, 96), std::make_pair(82, 96), std::make_pair(64, 78), std::make_pair(64, 114)}) {
+		EXPECT_TRUE(near(at(outside.first, outside.second), {0, 0, 0, 255})) << outside.first << "," << outside.second;
+	}
+	// The wide one covers x 144..208 and y 144..176.
+	EXPECT_TRUE(near(at(146, 160), {0, 255, 0, 255}));
+	EXPECT_TRUE(near(at(206, 174), {0, 255, 0, 255}));
+	EXPECT_TRUE(near(at(176, 140), {0, 0, 0, 255}));
+	EXPECT_TRUE(near(at(176, 180), {0, 0, 0, 255}));
+}
+
+TEST_F(SpriteSceneTest, TintAlphaAndTextColourChangeTheSpriteColour) {
+	ComponentShaderBase* tinted = baseShader();
+	tinted->components.push_back(new ShaderComponentTint(tinted, 0.2f, 0.0f, 0.4f));
+	ComponentShaderBase* faded = baseShader();
+	ShaderComponentAlpha* alpha = new ShaderComponentAlpha(faded, 1.0f);
+	faded->components.push_back(alpha);
+	ComponentShaderText* text = new ComponentShaderText();
+	text->textComponent->setColor(0.0f, 1.0f, 0.0f, 1.0f);
+
+	struct Case {
+		const char* what;
+		Shader* shader;
+		Pixel texel;
+		float x;
+		Pixel expected;
+	} cases[] = {
+		{"tint adds to rgb", keep(tinted), {100, 100, 100, 255}, 32, {151, 100, 202, 255}},
+		{"alpha halves over black", keep(faded), {200, 0, 0, 255}, 96, {100, 0, 0, 255}},
+		{"text colour where red is set", keep(text), {255, 0, 0, 255}, 160, {0, 255, 0, 255}},
+		{"no text where red is clear", text, {0, 255, 255, 255}, 224, {0, 0, 0, 255}},
+	};
+	alpha->setAlpha(0.5f);
+	for (const Case& c : cases) addSprite(c.shader, solidTexture(c.texel), c.x, 128, 32);
+	drawFrame();
+	for (const Case& c : cases) EXPECT_TRUE(near(at(static_cast<int>(c.x), 128), c.expected)) << c.what;
+}
+
+}  // namespace
