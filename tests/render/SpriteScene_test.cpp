@@ -6,6 +6,7 @@
 #include "core/Transform.h"
 #include "render/ComponentShaderBase.h"
 #include "render/ComponentShaderText.h"
+#include "render/MeshInterface.h"
 #include "render/OrthographicCamera.h"
 #include "render/ProgrammaticTexture.h"
 #include "render/ShaderComponentAlpha.h"

@@ -137,8 +137,8 @@ TEST_F(TransformIndicatorTest, AxesShowAtEachOriginScaledWithTheirTransform) {
 		Pixel expected;
 	} probes[] = {
 		{84, 64, red},     {100, 64, red},   {64, 84, green},  {64, 100, green},
-		{84, 66, red},     {66, 84, green},  // five pixels wide
-		{84, 70, black},   {84, 84, black},  {110, 64, black}, {64, 110, black},
+		{84, 62, red},     {84, 65, red},    {62, 84, green}, {65, 84, green},  // wider than one pixel
+		{84, 68, black},   {68, 84, black},   {84, 84, black},  {110, 64, black}, {64, 110, black},
 		{154, 144, red},   {144, 154, green},  // the nested transform: origin (144, 144), length 20
 		{170, 144, black}, {144, 170, black},
 	};
