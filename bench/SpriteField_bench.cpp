@@ -1,7 +1,7 @@
 // A field of moving, alpha-blended sprites drawn by the engine, next to a plain GL loop doing
 // the same work (per sprite: bind its vertex array, upload its MVP, one indexed draw).
 // Each iteration draws one frame of each, so both run under the same conditions; the
-// counters give ms per frame for both and their ratio.
+// counters give the median ms per frame of both and their ratio.
 #include "core/Game.h"
 #include "core/Quen.h"
 #include "core/Scene.h"
@@ -21,6 +21,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -113,7 +114,7 @@ public:
 		shader->compileShader();
 		shader->incrementReferenceCount();
 
-		texture = new Texture("", false, false, false);
+		texture = new Texture("", false, false, true);
 		std::vector<unsigned char> pixels = discPixels();
 		texture->width = texture->height = TEXTURE_SIZE;
 		texture->channels = 4;
@@ -275,6 +276,13 @@ double millisecondsOf(F&& f) {
 	return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+double median(std::vector<double> values) {
+	std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+	return values[values.size() / 2];
+}
+
+// Medians, not means: on a shared machine a few frames stall, and a stall in one side only
+// would swing the ratio.
 void BM_SpriteField(benchmark::State& state) {
 	const int count = static_cast<int>(state.range(0));
 	EngineField engine(count);
@@ -283,18 +291,19 @@ void BM_SpriteField(benchmark::State& state) {
 		engine.frame();
 		plain.frame();
 	}
-	double engineMs = 0.0, plainMs = 0.0;
+	std::vector<double> engineMs, plainMs;
 	for (auto _ : state) {
 		const double e = millisecondsOf([&] { engine.frame(); });
 		const double p = millisecondsOf([&] { plain.frame(); });
-		engineMs += e;
-		plainMs += p;
+		engineMs.push_back(e);
+		plainMs.push_back(p);
 		state.SetIterationTime((e + p) / 1000.0);
 	}
-	const double frames = static_cast<double>(state.iterations());
-	state.counters["engine_ms"] = engineMs / frames;
-	state.counters["plain_ms"] = plainMs / frames;
-	state.counters["ratio"] = engineMs / plainMs;
+	const double engineMedian = median(engineMs);
+	const double plainMedian = median(plainMs);
+	state.counters["engine_ms"] = engineMedian;
+	state.counters["plain_ms"] = plainMedian;
+	state.counters["ratio"] = engineMedian / plainMedian;
 	state.counters["sprites"] = count;
 }
 
