@@ -96,6 +96,15 @@ void clearFrame() {
 	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+// Matrices and texture, no alpha discard: the game's sprite shader.
+ComponentShaderBase* makeSpriteShader() {
+	ComponentShaderBase* shader = new ComponentShaderBase();
+	shader->components.push_back(new ShaderComponentMVP(shader));
+	shader->components.push_back(new ShaderComponentTexture(shader, -1.0f));
+	shader->compileShader();
+	return shader;
+}
+
 // The engine's side: sprites in a scene under an orthographic camera, drawn by the game object.
 class EngineField {
 public:
@@ -108,10 +117,7 @@ public:
 		scene->cameras.push_back(camera);
 		scene->activeCamera = camera;
 
-		shader = new ComponentShaderBase();
-		shader->components.push_back(new ShaderComponentMVP(shader));
-		shader->components.push_back(new ShaderComponentTexture(shader, -1.0f));
-		shader->compileShader();
+		shader = makeSpriteShader();
 		shader->incrementReferenceCount();
 
 		texture = new Texture("", false, false, true);
@@ -170,27 +176,31 @@ GLuint compile(GLenum type, const char* source) {
 	return stage;
 }
 
-// The plain side: the same quads, texture, blending and matrices, with no engine in between.
+// The plain side: the same quads, texture, shader, blending and matrices, with no engine in between.
 class PlainField {
 public:
 	explicit PlainField(int count) : motions(startMotions(count)) {
 		window();
 		program = glCreateProgram();
-		GLuint vs = compile(GL_VERTEX_SHADER,
-							"#version 150\nin vec3 aVertexPosition;\nin vec2 aVertexUVs;\nout vec2 fragUV;\n"
-							"uniform mat4 MVP;\nvoid main(){ fragUV = aVertexUVs; gl_Position = MVP * "
-							"vec4(aVertexPosition, 1.0); }");
-		GLuint fs = compile(GL_FRAGMENT_SHADER,
-							"#version 150\nin vec2 fragUV;\nout vec4 outColor;\nuniform sampler2D tex;\n"
-							"void main(){ outColor = texture(tex, fragUV); }");
+		// The engine's own generated GLSL, so both sides shade the same fragments the same way
+		// and the difference is the per-draw path alone.
+		ComponentShaderBase* generator = makeSpriteShader();
+		GLuint vs = compile(GL_VERTEX_SHADER, generator->buildVertexSource().c_str());
+		GLuint fs = compile(GL_FRAGMENT_SHADER, generator->buildFragmentSource().c_str());
+		delete generator;
 		glAttachShader(program, vs);
 		glAttachShader(program, fs);
 		glBindAttribLocation(program, 0, "aVertexPosition");
+		glBindAttribLocation(program, 1, "aVertexColor");
 		glBindAttribLocation(program, 3, "aVertexUVs");
 		glLinkProgram(program);
 		glDeleteShader(vs);
 		glDeleteShader(fs);
 		mvpLoc = glGetUniformLocation(program, "MVP");
+		glUseProgram(program);
+		glUniform1i(glGetUniformLocation(program, "numTextures"), 1);
+		glUniform1i(glGetUniformLocation(program, "textureSampler"), 0);
+		glUseProgram(0);
 
 		glGenTextures(1, &texture);
 		glBindTexture(GL_TEXTURE_2D, texture);
@@ -217,6 +227,9 @@ public:
 			glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STATIC_DRAW);
 			glEnableVertexAttribArray(0);
 			glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+			glEnableVertexAttribArray(1);
+			glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+								  reinterpret_cast<const void*>(offsetof(Vertex, red)));
 			glEnableVertexAttribArray(3);
 			glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
 								  reinterpret_cast<const void*>(offsetof(Vertex, u)));
