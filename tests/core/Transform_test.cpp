@@ -288,11 +288,12 @@ TEST(Transform, RenderWalksChildrenInTheirSpace) {
 
 	static std::vector<glm::mat4> indicatorSpaces;
 	indicatorSpaces.clear();
+	const Transform::IndicatorDrawer installed = Transform::drawIndicator;
 	Transform::drawIndicator = [](Transform*, MatrixStack* stack, RenderOptions*) { indicatorSpaces.push_back(stack->currentModelMatrix); };
 	MatrixStack stack;
 	RenderOptions options;
 	root.render(&stack, &options);
-	Transform::drawIndicator = nullptr;
+	Transform::drawIndicator = installed;
 
 	const glm::mat4 rootSpace = root.getModelMatrix();
 	const glm::mat4 wrapperSpace = rootSpace * wrapper->getModelMatrix();
