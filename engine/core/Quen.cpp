@@ -11,6 +11,7 @@
 #include "core/Random.h"
 #include "core/WindowPlacement.h"
 #include "render/ShaderComponentDepthOffset.h"
+#include "render/TransformIndicator.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -163,10 +164,10 @@ void initVR() {
 }
 
 void destruct() {
-	// Shared drawing objects go while their context still exists; the axis indicator's join
-	// them once it exists.
+	// Shared drawing objects go while their context still exists.
 	Scenario::deleteDefaultAssets();
 	NodeUI::releaseSharedObjects();
+	TransformIndicator::release();
 	ShaderComponentDepthOffset::resetSequence();
 	if (window != nullptr) {
 		removeInputCallbacks(window);

@@ -7,6 +7,7 @@
 #include "core/Keyboard.h"
 #include "core/Mouse.h"
 #include "core/Quen.h"
+#include "core/Transform.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -217,7 +218,13 @@ TEST(Startup, StartsAgainAfterShutdown) {
 	setenv("ALSOFT_DRIVERS", "null", 1);
 	NodeOpenAL::initOpenAL();
 	ASSERT_TRUE(NodeOpenAL::openALStarted);
+	{
+		Transform first;  // makes the axis indicator's shader and mesh in the engine's context
+	}
+	ASSERT_NE(Transform::transformIndicatorShader, nullptr);
 	quen::destruct();
+	EXPECT_EQ(Transform::transformIndicatorShader, nullptr);
+	EXPECT_EQ(Transform::transformIndicatorMesh, nullptr);
 	EXPECT_EQ(quen::window, nullptr);
 	EXPECT_EQ(quen::monitor, nullptr);
 	EXPECT_EQ(quen::freetypeLibrary, nullptr);
@@ -231,6 +238,10 @@ TEST(Startup, StartsAgainAfterShutdown) {
 	LogCapture log;
 	EngineStart::restart();
 	EXPECT_NE(quen::window, nullptr);
+	{
+		Transform again;  // shut-down re-armed the indicator: the new context gets its own
+	}
+	EXPECT_NE(Transform::transformIndicatorMesh, nullptr);
 	expectWindow(1152, 600, 64, 212);
 	EXPECT_EQ(config.monitor, 0);
 	EXPECT_EQ(quen::windowTitle, "Again");
