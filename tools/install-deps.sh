@@ -8,7 +8,7 @@ PACKAGES=(
   libglfw3-dev libglew-dev libgl-dev libopenal-dev libsndfile1-dev libfreetype-dev
   libstb-dev libjsoncpp-dev libtinyobjloader-dev libbullet-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libxtst-dev xvfb xauth libgl1-mesa-dri fonts-open-sans
+  libxtst-dev libxrandr-dev xvfb xauth libgl1-mesa-dri fonts-open-sans
 )
 
 missing=()
