@@ -1,6 +1,6 @@
-#include "content/OpenAL_Buffer.h"
-#include "content/OpenAL_Source.h"
-#include "content/OpenAL_SoundStream.h"
+#include "audio/OpenAL_Buffer.h"
+#include "audio/OpenAL_Source.h"
+#include "audio/OpenAL_SoundStream.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

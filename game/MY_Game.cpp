@@ -1,7 +1,7 @@
 #include "game/MY_Game.h"
 
 #include "content/AssetAudio.h"
-#include "content/OpenAL_Sound.h"
+#include "audio/OpenAL_Sound.h"
 #include "content/Scenario.h"
 #include "game/MY_Scene_Main.h"
 

@@ -2,7 +2,7 @@
 
 #include "content/AssetFont.h"
 #include "content/Scenario.h"
-#include "content/UILayer.h"
+#include "ui/UILayer.h"
 #include "core/Game.h"
 #include "core/JoystickVirtual.h"
 #include "core/Keyboard.h"

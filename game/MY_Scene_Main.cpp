@@ -2,7 +2,7 @@
 
 #include "content/AssetTexture.h"
 #include "content/Scenario.h"
-#include "content/UILayer.h"
+#include "ui/UILayer.h"
 #include "core/Game.h"
 #include "core/Keyboard.h"
 #include "core/Quen.h"

@@ -2,7 +2,7 @@
 
 #include "content/AssetAudio.h"
 #include "content/AssetTexture.h"
-#include "content/OpenAL_Sound.h"
+#include "audio/OpenAL_Sound.h"
 #include "content/Scenario.h"
 #include "core/Keyboard.h"
 #include "core/Step.h"

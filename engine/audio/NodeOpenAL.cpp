@@ -1,4 +1,4 @@
-#include "content/NodeOpenAL.h"
+#include "audio/NodeOpenAL.h"
 
 #include "core/Log.h"
 

@@ -1,4 +1,4 @@
-#include "content/OpenAL_Buffer.h"
+#include "audio/OpenAL_Buffer.h"
 
 #include "core/FileUtils.h"
 #include "core/Log.h"

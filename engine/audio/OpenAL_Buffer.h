@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/NodeOpenAL.h"
+#include "audio/NodeOpenAL.h"
 #include "core/NodeResource.h"
 
 #include <AL/al.h>

@@ -1,6 +1,6 @@
-#include "content/OpenAL_Sound.h"
+#include "audio/OpenAL_Sound.h"
 
-#include "content/OpenAL_Source.h"
+#include "audio/OpenAL_Source.h"
 
 float OpenAL_Sound::masterGain = 1.0f;
 std::map<std::string, float> OpenAL_Sound::categoricalGain{

@@ -1,7 +1,7 @@
-#include "content/OpenAL_SoundSimple.h"
+#include "audio/OpenAL_SoundSimple.h"
 
-#include "content/OpenAL_Buffer.h"
-#include "content/OpenAL_Source.h"
+#include "audio/OpenAL_Buffer.h"
+#include "audio/OpenAL_Source.h"
 
 OpenAL_SoundSimple::OpenAL_SoundSimple(const char* path, bool positional, bool autoRelease, std::string category)
 	: NodeResource(autoRelease),

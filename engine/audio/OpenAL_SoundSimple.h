@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/OpenAL_Sound.h"
+#include "audio/OpenAL_Sound.h"
 
 // A sound whose source plays the whole decoded file.
 class OpenAL_SoundSimple : public OpenAL_Sound {

@@ -1,7 +1,7 @@
-#include "content/OpenAL_SoundStream.h"
+#include "audio/OpenAL_SoundStream.h"
 
-#include "content/OpenAL_Buffer.h"
-#include "content/OpenAL_Source.h"
+#include "audio/OpenAL_Buffer.h"
+#include "audio/OpenAL_Source.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/OpenAL_Sound.h"
+#include "audio/OpenAL_Sound.h"
 
 #include <AL/al.h>
 

@@ -1,6 +1,6 @@
-#include "content/OpenAL_Source.h"
+#include "audio/OpenAL_Source.h"
 
-#include "content/OpenAL_Buffer.h"
+#include "audio/OpenAL_Buffer.h"
 
 #include <limits>
 

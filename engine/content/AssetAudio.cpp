@@ -1,8 +1,8 @@
 #include "content/AssetAudio.h"
 
 #include "content/JsonFields.h"
-#include "content/OpenAL_SoundSimple.h"
-#include "content/OpenAL_SoundStream.h"
+#include "audio/OpenAL_SoundSimple.h"
+#include "audio/OpenAL_SoundStream.h"
 #include "core/Log.h"
 
 AssetAudio::AssetAudio(Scenario* owner, Json::Value definition) : Asset(owner, definition) {

@@ -1,9 +1,9 @@
 #include "core/Game.h"
 
 #include "content/ResourceManager.h"
-#include "content/Scene_Splash.h"
-#include "content/Scene_Splash_Engine.h"
-#include "content/Scene_Splash_TollenCrew.h"
+#include "splash/Scene_Splash.h"
+#include "splash/Scene_Splash_Engine.h"
+#include "splash/Scene_Splash_TollenCrew.h"
 #include "core/Configuration.h"
 #include "core/Keyboard.h"
 #include "core/Log.h"

@@ -1,8 +1,8 @@
 #include "core/Quen.h"
 
-#include "content/NodeOpenAL.h"
-#include "content/NodeUI.h"
-#include "content/OpenAL_Sound.h"
+#include "audio/NodeOpenAL.h"
+#include "ui/NodeUI.h"
+#include "audio/OpenAL_Sound.h"
 #include "content/Scenario.h"
 #include "core/Configuration.h"
 #include "core/Keyboard.h"

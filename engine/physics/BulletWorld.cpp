@@ -1,4 +1,4 @@
-#include "content/BulletWorld.h"
+#include "physics/BulletWorld.h"
 
 #include "core/Step.h"
 

@@ -1,6 +1,6 @@
-#include "content/NodeBulletBody.h"
+#include "physics/NodeBulletBody.h"
 
-#include "content/BulletWorld.h"
+#include "physics/BulletWorld.h"
 #include "core/Log.h"
 #include "core/Transform.h"
 #include "render/MeshInterface.h"

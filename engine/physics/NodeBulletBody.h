@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/NodePhysicsBody.h"
+#include "physics/NodePhysicsBody.h"
 
 #include <LinearMath/btVector3.h>
 #include <glm/gtc/quaternion.hpp>

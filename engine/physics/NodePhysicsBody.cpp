@@ -1,4 +1,4 @@
-#include "content/NodePhysicsBody.h"
+#include "physics/NodePhysicsBody.h"
 
 void NodePhysicsBody::translatePhysical(glm::vec3 position, bool relative) {
 	needsToUpdate = true;

@@ -1,6 +1,6 @@
-#include "content/Scene_Splash.h"
+#include "splash/Scene_Splash.h"
 
-#include "content/OpenAL_Sound.h"
+#include "audio/OpenAL_Sound.h"
 #include "core/Event.h"
 #include "core/Game.h"
 #include "core/Keyboard.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/Scene_Splash.h"
+#include "splash/Scene_Splash.h"
 
 // The engine's splash: its logo scrolls in through fifty repeats, flickers, and scrolls off.
 class Scene_Splash_Engine : public Scene_Splash {

@@ -1,6 +1,6 @@
-#include "content/Scene_Splash_TollenCrew.h"
+#include "splash/Scene_Splash_TollenCrew.h"
 
-#include "content/OpenAL_SoundSimple.h"
+#include "audio/OpenAL_SoundSimple.h"
 #include "core/Easing.h"
 #include "core/EventManager.h"
 #include "core/Timeout.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/Scene_Splash.h"
+#include "splash/Scene_Splash.h"
 
 // The studio's splash: the picture fades as usual, swings into place and is drawn away downwards.
 class Scene_Splash_TollenCrew : public Scene_Splash {

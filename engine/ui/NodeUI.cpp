@@ -1,7 +1,7 @@
-#include "content/NodeUI.h"
+#include "ui/NodeUI.h"
 
-#include "content/BulletWorld.h"
-#include "content/Plane.h"
+#include "physics/BulletWorld.h"
+#include "ui/Plane.h"
 #include "core/Event.h"
 #include "core/EventManager.h"
 #include "core/MatrixStack.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "content/NodeBulletBody.h"
-#include "content/UIUnit.h"
+#include "physics/NodeBulletBody.h"
+#include "ui/UIUnit.h"
 
 #include <functional>
 

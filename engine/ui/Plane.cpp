@@ -1,6 +1,6 @@
-#include "content/Plane.h"
+#include "ui/Plane.h"
 
-#include "content/NodeUI.h"
+#include "ui/NodeUI.h"
 #include "render/ComponentShaderBase.h"
 #include "render/MeshFactory.h"
 #include "render/QuadMesh.h"

@@ -1,6 +1,6 @@
-#include "content/UILayer.h"
+#include "ui/UILayer.h"
 
-#include "content/BulletWorld.h"
+#include "physics/BulletWorld.h"
 #include "core/MatrixStack.h"
 #include "core/Mouse.h"
 #include "core/RenderOptions.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/NodeUI.h"
+#include "ui/NodeUI.h"
 
 #include <btBulletDynamicsCommon.h>
 

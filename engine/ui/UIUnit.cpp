@@ -1,4 +1,4 @@
-#include "content/UIUnit.h"
+#include "ui/UIUnit.h"
 
 float UIUnit::getValue() const {
 	return type == PIXEL ? pixels : computed;

@@ -3,8 +3,8 @@
 #include "SoundFile.h"
 #include "TempDir.h"
 
-#include "content/OpenAL_Buffer.h"
-#include "content/OpenAL_Source.h"
+#include "audio/OpenAL_Buffer.h"
+#include "audio/OpenAL_Source.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

@@ -3,9 +3,9 @@
 #include "SoundFile.h"
 #include "TempDir.h"
 
-#include "content/OpenAL_Buffer.h"
-#include "content/OpenAL_SoundStream.h"
-#include "content/OpenAL_Source.h"
+#include "audio/OpenAL_Buffer.h"
+#include "audio/OpenAL_SoundStream.h"
+#include "audio/OpenAL_Source.h"
 
 #include <AL/al.h>
 #include <gtest/gtest.h>

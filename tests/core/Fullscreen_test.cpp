@@ -1,7 +1,7 @@
 #include "EngineStart.h"
 #include "LogCapture.h"
 #include "content/ResourceManager.h"
-#include "content/Scene_Splash.h"
+#include "splash/Scene_Splash.h"
 #include "core/Configuration.h"
 #include "core/FileUtils.h"
 #include "core/Game.h"

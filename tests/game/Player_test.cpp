@@ -2,8 +2,8 @@
 
 #include "content/AssetAudio.h"
 #include "content/AssetTexture.h"
-#include "content/OpenAL_Sound.h"
-#include "content/OpenAL_Source.h"
+#include "audio/OpenAL_Sound.h"
+#include "audio/OpenAL_Source.h"
 #include "content/Scenario.h"
 #include "core/Transform.h"
 #include "game/Bullet.h"

@@ -1,8 +1,8 @@
 #include "GlContext.h"
 #include "LogCapture.h"
 
-#include "content/BulletWorld.h"
-#include "content/NodeBulletBody.h"
+#include "physics/BulletWorld.h"
+#include "physics/NodeBulletBody.h"
 #include "core/Step.h"
 #include "core/Transform.h"
 #include "render/MeshFactory.h"

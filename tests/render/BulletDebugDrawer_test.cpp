@@ -1,6 +1,6 @@
 #include "GlContext.h"
 
-#include "content/BulletWorld.h"
+#include "physics/BulletWorld.h"
 #include "core/MatrixStack.h"
 #include "core/RenderOptions.h"
 #include "render/BulletDebugDrawer.h"

@@ -1,6 +1,6 @@
 #include "AudioLoopback.h"
 
-#include "content/NodeOpenAL.h"
+#include "audio/NodeOpenAL.h"
 
 #include <AL/alext.h>
 

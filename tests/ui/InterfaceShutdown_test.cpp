@@ -1,9 +1,9 @@
 #include "EngineStart.h"
 #include "LogCapture.h"
 
-#include "content/BulletWorld.h"
-#include "content/NodeUI.h"
-#include "content/Plane.h"
+#include "physics/BulletWorld.h"
+#include "ui/NodeUI.h"
+#include "ui/Plane.h"
 #include "render/ComponentShaderBase.h"
 #include "render/TriMesh.h"
 

@@ -1,9 +1,9 @@
 #include "GlContext.h"
 #include "LogCapture.h"
 
-#include "content/BulletWorld.h"
-#include "content/NodeUI.h"
-#include "content/Plane.h"
+#include "physics/BulletWorld.h"
+#include "ui/NodeUI.h"
+#include "ui/Plane.h"
 #include "core/MatrixStack.h"
 #include "core/RenderOptions.h"
 #include "core/Step.h"

@@ -1,8 +1,8 @@
 #include "GlContext.h"
 #include "LogCapture.h"
 
-#include "content/BulletWorld.h"
-#include "content/UILayer.h"
+#include "physics/BulletWorld.h"
+#include "ui/UILayer.h"
 #include "core/Event.h"
 #include "core/EventManager.h"
 #include "core/MatrixStack.h"
