@@ -106,6 +106,9 @@ void ShaderComponentTexture::bindTextures(NodeRenderable* node, GLint numTexture
 		glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
 		glBindTexture(GL_TEXTURE_2D, mesh->textures[static_cast<size_t>(i)]->textureId);
 	}
+	// The mesh sets its wrap and filters on the texture of the active unit: that must be the
+	// first one, the one that shows, or it may stay incomplete and sample black.
+	if (count > 1) glActiveTexture(GL_TEXTURE0);
 	// One call for the whole array: element-wise writes at "location + i" can land on
 	// another uniform when the compiler trimmed unused elements.
 	static const GLint units[SAMPLER_SLOTS] = {0, 1, 2, 3, 4};

@@ -25,8 +25,8 @@ public:
 	// Uploads at every call and keeps its shader dirty, so every mesh gets its own textures.
 	void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
 
-	// Binds a mesh's textures to units 0, 1, ... and points the sampler array at them; the
-	// count goes up only when it changed. Without a mesh the last count is sent again.
+	// Binds a mesh's textures to units 0, 1, ... and points the sampler array at them, leaving
+	// unit 0 active; the count goes up only when it changed. Without a mesh the last count is sent again.
 	static void bindTextures(NodeRenderable* node, GLint numTexturesLoc, GLint textureSamplerLoc,
 							 int& lastNumTextures);
 };

@@ -45,16 +45,15 @@ protected:
 		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 	}
 
-	// A 1x1 RGB texture of the given colour, loaded, with nearest sampling.
+	// A 2x2 RGB texture of the given colour, loaded, without mipmaps. Its sampling stays at GL's
+	// defaults, a mipmap minifying filter, which leaves it incomplete (a 1x1 image would be complete
+	// anyway): only the filters the mesh sets make it drawable.
 	Texture* solidTexture(unsigned char r, unsigned char g, unsigned char b) {
 		const std::string path = "t" + std::to_string(r) + "_" + std::to_string(g) + "_" + std::to_string(b) + ".png";
-		const unsigned char rgb[3] = {r, g, b};
-		stbi_write_png(path.c_str(), 1, 1, 3, rgb, 3);
+		const unsigned char rgb[12] = {r, g, b, r, g, b, r, g, b, r, g, b};
+		stbi_write_png(path.c_str(), 2, 2, 3, rgb, 6);
 		Texture* t = new Texture(path, false, true, false);
 		t->load();
-		glBindTexture(GL_TEXTURE_2D, t->textureId);
-		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 		return t;
 	}
 
