@@ -16,6 +16,7 @@
 #include "core/Timestamp.h"
 #include "render/ProgrammaticTexture.h"
 #include "render/Shader.h"
+#include "render/TransformIndicator.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -189,6 +190,7 @@ void Game::init() {
 }
 
 void Game::load() {
+	TransformIndicator::load();
 	for (auto& entry : scenes) {
 		if (entry.second != nullptr) entry.second->load();
 	}
@@ -200,6 +202,7 @@ void Game::unload() {
 	for (auto& entry : scenes) {
 		if (entry.second != nullptr) entry.second->unload();
 	}
+	TransformIndicator::unload();
 }
 
 void Game::toggleFullscreen() {

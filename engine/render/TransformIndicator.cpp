@@ -51,9 +51,25 @@ void TransformIndicator::makeIfPossible() {
 	Transform::transformIndicatorMesh = makeMesh(Transform::transformIndicatorShader);
 }
 
+void TransformIndicator::load() {
+	makeIfPossible();
+	ComponentShaderBase* shader = Transform::transformIndicatorShader;
+	MeshInterface* mesh = Transform::transformIndicatorMesh;
+	if (shader == nullptr || (shader->loaded && mesh->loaded)) return;
+	shader->load();
+	mesh->load();
+	// A new vertex array knows no attributes until it is wired again.
+	mesh->configureDefaultVertexAttributes(shader);
+}
+
+void TransformIndicator::unload() {
+	if (Transform::transformIndicatorMesh != nullptr) Transform::transformIndicatorMesh->unload();
+	if (Transform::transformIndicatorShader != nullptr) Transform::transformIndicatorShader->unload();
+}
+
 void TransformIndicator::draw(Transform* transform, MatrixStack* matrixStack, RenderOptions* renderOptions) {
 	if (!quen::debugDrawing) return;
-	makeIfPossible();
+	load();
 	if (Transform::transformIndicatorMesh == nullptr) return;
 	Shader* previousShader = renderOptions->shader;
 	renderOptions->shader = Transform::transformIndicatorShader;

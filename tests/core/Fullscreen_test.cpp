@@ -68,7 +68,24 @@ struct PictureScene : Scene {
 	}
 };
 
-std::array<int, 3> centrePixel(Scene* scene) {
+using Pixel = std::array<int, 3>;
+
+// The centre, and with debug drawing on the root's axis indicator: red along the bottom edge,
+// green along the left one.
+struct Picture {
+	Pixel centre, bottom, left;
+	bool operator==(const Picture& other) const {
+		return centre == other.centre && bottom == other.bottom && left == other.left;
+	}
+};
+
+Pixel pixelAt(int x, int y) {
+	unsigned char p[4] = {};
+	glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+	return {p[0], p[1], p[2]};
+}
+
+Picture draw(Scene* scene) {
 	int width = 0, height = 0;
 	glfwGetWindowSize(quen::window, &width, &height);
 	glViewport(0, 0, width, height);
@@ -79,9 +96,12 @@ std::array<int, 3> centrePixel(Scene* scene) {
 	options.viewPortWidth = width;
 	options.viewPortHeight = height;
 	scene->render(&matrixStack, &options);
-	unsigned char p[4] = {};
-	glReadPixels(width / 2, height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-	return {p[0], p[1], p[2]};
+	return {pixelAt(width / 2, height / 2), pixelAt(width / 2, 1), pixelAt(1, height / 2)};
+}
+
+std::ostream& operator<<(std::ostream& out, const Picture& p) {
+	for (const Pixel& pixel : {p.centre, p.bottom, p.left}) out << "(" << pixel[0] << "," << pixel[1] << "," << pixel[2] << ")";
+	return out;
 }
 }
 
@@ -102,9 +122,14 @@ TEST(Fullscreen, ToggleRecreatesTheWindowAndEverythingOnTheGpu) {
 	ResourceManager::resources.push_back(shared);
 	game.init();
 	game.load();
-	ASSERT_EQ(centrePixel(scene), (std::array<int, 3>{0, 255, 0}));
+	const Pixel green{0, 255, 0}, red{255, 0, 0};
+	ASSERT_EQ(draw(scene), (Picture{green, green, green}));
+	quen::debugDrawing = true;
+	const Picture debugPicture = draw(scene);
+	ASSERT_EQ(debugPicture, (Picture{green, red, green}));
+	while (glGetError() != GL_NO_ERROR) {}
 
-	for (const bool fullscreen : {true, false}) {
+	for (const bool fullscreen : {true, false, true, false}) {
 		SCOPED_TRACE(fullscreen ? "to full screen" : "back to a window");
 		game.toggleFullscreen();
 		EXPECT_EQ(config.fullscreen, fullscreen);
@@ -124,8 +149,15 @@ TEST(Fullscreen, ToggleRecreatesTheWindowAndEverythingOnTheGpu) {
 		EXPECT_TRUE(glIsVertexArray(splash->image->mesh->vaoId));
 		EXPECT_TRUE(shared->loaded);
 		EXPECT_TRUE(glIsTexture(shared->textureId));
-		EXPECT_EQ(centrePixel(scene), (std::array<int, 3>{0, 255, 0}));
+		EXPECT_TRUE(glIsProgram(Transform::transformIndicatorShader->programId));
+		EXPECT_TRUE(glIsVertexArray(Transform::transformIndicatorMesh->vaoId));
+		// A whole frame of the game, then the scene alone for its pixels.
+		game.draw();
+		EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+		EXPECT_EQ(draw(scene), debugPicture);
+		EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 	}
+	quen::debugDrawing = false;
 	int width = 0, height = 0;
 	glfwGetWindowSize(quen::window, &width, &height);
 	EXPECT_EQ(width, config.resolution.x);
