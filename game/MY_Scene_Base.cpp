@@ -105,6 +105,9 @@ void MY_Scene_Base::render(MatrixStack* matrixStack, RenderOptions* renderOption
 }
 
 void MY_Scene_Base::load() {
+	// The scene's own shaders: the text shader draws nothing here, so no entity would reload it.
+	baseShader->load();
+	textShader->load();
 	childTransform->load();
 	loaded = true;
 	uiLayer->load();
@@ -113,6 +116,8 @@ void MY_Scene_Base::load() {
 void MY_Scene_Base::unload() {
 	uiLayer->unload();
 	childTransform->unload();
+	textShader->unload();
+	baseShader->unload();
 	loaded = false;
 }
 

@@ -258,9 +258,7 @@ void MY_Scene_Main::render(MatrixStack* matrixStack, RenderOptions* renderOption
 }
 
 void MY_Scene_Main::load() {
-	childTransform->load();
-	loaded = true;
-	uiLayer->load();
+	MY_Scene_Base::load();
 	screenSurface->load();
 	screenFBO->load();
 }
@@ -268,7 +266,5 @@ void MY_Scene_Main::load() {
 void MY_Scene_Main::unload() {
 	screenFBO->unload();
 	screenSurface->unload();
-	uiLayer->unload();
-	childTransform->unload();
-	loaded = false;
+	MY_Scene_Base::unload();
 }

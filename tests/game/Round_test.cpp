@@ -78,6 +78,13 @@ protected:
 		for (NodeChild* pip : row->children) xs.push_back(dynamic_cast<Transform*>(pip)->translationVector.x);
 		return xs;
 	}
+	// The field as the last frame drew it off screen, 64 by 64 RGBA.
+	std::vector<unsigned char> fieldPixels() const {
+		unsigned char* field = round()->screenFBO->getPixelData(0);
+		std::vector<unsigned char> pixels(field, field + 64 * 64 * 4);
+		std::free(field);
+		return pixels;
+	}
 	static std::vector<bool> endPictures(MY_Scene_Main* r) {
 		return {r->drawOverlay->visible, r->redOverlay->visible, r->blueOverlay->visible};
 	}
@@ -283,6 +290,44 @@ TEST_F(RoundTest, DeveloperKeysCycleTheCameraAndToggleDebugDrawing) {
 	frames();
 	EXPECT_EQ(r->activeCamera, static_cast<Camera*>(r->gameCam));
 	EXPECT_FALSE(quen::debugDrawing);
+}
+
+TEST_F(RoundTest, DebugMarkersKeepTheirColoursThroughTheFullScreenKeyWithNoGlError) {
+	tapSpace();
+	press(GLFW_KEY_2);
+	frames();
+	release(GLFW_KEY_2);
+	frames();
+	ASSERT_TRUE(quen::debugDrawing);
+	// Every program the frame's shader pass touches goes with the game's unload.
+	game->unload();
+	for (Shader* shader : Shader::allShaders) EXPECT_FALSE(shader->loaded) << shader->name;
+	game->load();
+	frames();
+	const std::vector<unsigned char> before = fieldPixels();
+	// Drawn after textured sprites, each prop's marker keeps its colours: red x, green y, each
+	// as long as the prop's scaled side.
+	for (Prop* prop : round()->props) {
+		const glm::vec3 at = prop->getWorldPos(0);
+		const float half = prop->meshTransform->scaleVector.x * 0.5f;
+		const auto pixel = [&before](float x, float y) {
+			const unsigned char* p = &before[static_cast<size_t>((static_cast<int>(y) * 64 + static_cast<int>(x)) * 4)];
+			return std::vector<int>{p[0], p[1], p[2]};
+		};
+		EXPECT_EQ(pixel(at.x + half, at.y), (std::vector<int>{255, 0, 0})) << at.x << "," << at.y;
+		EXPECT_EQ(pixel(at.x, at.y + half), (std::vector<int>{0, 255, 0})) << at.x << "," << at.y;
+	}
+	for (int toggle = 0; toggle < 2; ++toggle) {
+		SCOPED_TRACE(toggle);
+		while (glGetError() != GL_NO_ERROR) {}
+		press(GLFW_KEY_F11);
+		frames();
+		release(GLFW_KEY_F11);
+		frames();
+		EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+		EXPECT_TRUE(fieldPixels() == before) << "the field drawn after the toggle differs";
+	}
+	glfwSetWindowFocusCallback(quen::window, nullptr);
 }
 
 TEST_F(RoundTest, LReloadsTheScreenShaderFromItsFilesAndStartsPlayerTwosReload) {
