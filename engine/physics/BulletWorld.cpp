@@ -1,6 +1,7 @@
 #include "physics/BulletWorld.h"
 
 #include "core/Step.h"
+#include "physics/NodeBulletBody.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -20,6 +21,11 @@ BulletWorld::~BulletWorld() {
 			world->removeConstraint(constraint);
 			delete constraint;
 		}
+		// The nodes free their own bodies, in the world or out of it (an element taken out of
+		// its layer), and forget the world.
+		const std::set<NodeBulletBody*> left = std::move(nodes);
+		nodes.clear();
+		for (NodeBulletBody* node : left) node->forgetWorld();
 		btCollisionObjectArray& objects = world->getCollisionObjectArray();
 		for (int i = world->getNumCollisionObjects() - 1; i >= 0; --i) {
 			btCollisionObject* object = objects[i];
@@ -43,4 +49,12 @@ BulletWorld::~BulletWorld() {
 
 void BulletWorld::update(Step* step) {
 	world->stepSimulation(static_cast<float>(step->deltaTime), maxSubSteps, fixedTimeStep);
+}
+
+void BulletWorld::attach(NodeBulletBody* node) {
+	nodes.insert(node);
+}
+
+void BulletWorld::detach(NodeBulletBody* node) {
+	nodes.erase(node);
 }

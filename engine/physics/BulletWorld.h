@@ -2,14 +2,18 @@
 
 #include "core/NodeUpdatable.h"
 
+#include <set>
+
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
 class btDbvtBroadphase;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
+class NodeBulletBody;
 
 // One dynamics world, stepped once per update. It owns its library objects and, when
-// destroyed, every constraint, collision object and motion state still in the world.
+// destroyed, every constraint, collision object and motion state still in the world. The
+// nodes made for it are told when it goes, so none of them touches it afterwards.
 class BulletWorld : public NodeUpdatable {
 public:
 	btDefaultCollisionConfiguration* collisionConfiguration;
@@ -24,4 +28,11 @@ public:
 	~BulletWorld() override;
 
 	void update(Step* step) override;
+
+	// Called by the nodes made for this world, as they are made and destroyed.
+	void attach(NodeBulletBody* node);
+	void detach(NodeBulletBody* node);
+
+private:
+	std::set<NodeBulletBody*> nodes;
 };

@@ -17,10 +17,15 @@ btVector3 toBullet(glm::vec3 v) {
 
 }
 
-NodeBulletBody::NodeBulletBody(BulletWorld* ownWorld) : world(ownWorld) {}
+NodeBulletBody::NodeBulletBody(BulletWorld* ownWorld) : world(ownWorld) {
+	if (world != nullptr) world->attach(this);
+}
 
 NodeBulletBody::~NodeBulletBody() {
-	if (world != nullptr && body != nullptr) destroyBody();
+	if (world != nullptr) {
+		if (body != nullptr) destroyBody();
+		world->detach(this);
+	}
 	delete shape;
 	shape = nullptr;
 	body = nullptr;
@@ -29,7 +34,7 @@ NodeBulletBody::~NodeBulletBody() {
 
 // Takes the body out of the world and frees it with its motion state.
 void NodeBulletBody::destroyBody() {
-	world->world->removeRigidBody(body);
+	leaveWorld();
 	delete body->getMotionState();
 	delete body;
 	body = nullptr;
@@ -59,6 +64,23 @@ void NodeBulletBody::createRigidBody(float mass, short group, short mask) {
 	body = new btRigidBody(info);
 	world->world->addRigidBody(body, group, mask);
 	body->setUserPointer(this);
+}
+
+void NodeBulletBody::leaveWorld() {
+	if (inWorld()) world->world->removeRigidBody(body);
+}
+
+void NodeBulletBody::joinWorld() {
+	if (body != nullptr && world != nullptr && !inWorld()) world->world->addRigidBody(body, collisionGroup, collisionMask);
+}
+
+bool NodeBulletBody::inWorld() const {
+	return body != nullptr && body->isInWorld();
+}
+
+void NodeBulletBody::forgetWorld() {
+	if (body != nullptr) destroyBody();
+	world = nullptr;
 }
 
 void NodeBulletBody::rotatePhysical(glm::quat rotation, bool relative) {

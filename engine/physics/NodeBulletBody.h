@@ -11,8 +11,9 @@ class btRigidBody;
 class btCollisionShape;
 
 // A physics entity realised by one rigid body with a convex-hull shape. The body's user
-// pointer is this node. The node owns its shape, and its body while the body is in the
-// world; a world destroyed first frees the body itself, and its owner then clears `world`.
+// pointer is this node. The node owns its shape and its body, in the world or taken out of it;
+// `world` is set once, at construction, and a world destroyed first makes the node free its
+// body and clear `world`.
 class NodeBulletBody : public virtual NodePhysicsBody {
 public:
 	btVector3 bodyOrigin{0, 0, 0};
@@ -32,6 +33,12 @@ public:
 	void setColliderAsMesh(MeshInterface* mesh);
 	// A mass of 0 makes a static body. Needs a shape and a world; a body made earlier is replaced.
 	virtual void createRigidBody(float mass, short group, short mask);
+	// Takes the body out of the world, keeping it, or puts it back with its group and mask.
+	void leaveWorld();
+	void joinWorld();
+	bool inWorld() const;
+	// The world's destruction: frees the body and clears `world`.
+	void forgetWorld();
 	virtual void rotatePhysical(glm::quat rotation, bool relative);
 	// The axis is used as given, not normalised.
 	virtual void rotatePhysical(float angleDegrees, float axisX, float axisY, float axisZ, bool relative);

@@ -362,6 +362,8 @@ void NodeUI::invalidateLayout() {
 Transform* NodeUI::addChild(NodeUI* child, bool invalidate) {
 	child->uiParent = this;
 	if (invalidate) invalidateLayout();
+	// Back in a picked tree, the child's elements can be found by the ray again.
+	if (inWorld()) child->invokeRecursively([](NodeUI* e) { e->joinWorld(); }, true);
 	return contents->addChild(child, true);
 }
 
@@ -374,6 +376,8 @@ int NodeUI::removeChild(NodeUI* child, bool invalidate) {
 	delete wrapper;
 	if (invalidate) invalidateLayout();
 	child->uiParent = nullptr;
+	// Out of the tree, out of the world: the ray must not find it, and the world may go first.
+	child->invokeRecursively([](NodeUI* e) { e->leaveWorld(); }, true);
 	return index;
 }
 
@@ -489,9 +493,11 @@ void NodeUI::updateCollider() {
 	shape = nullptr;
 	setColliderAsMesh(colliderMesh);
 	if (body != nullptr) {
-		world->world->removeRigidBody(body);
+		// A removed element's body stays out of the world.
+		const bool wasInWorld = inWorld();
+		leaveWorld();
 		body->setCollisionShape(shape);
-		world->world->addRigidBody(body);
+		if (wasInWorld) world->world->addRigidBody(body);
 	} else {
 		createRigidBody(0.0f, 1, -1);
 	}

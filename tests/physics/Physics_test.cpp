@@ -135,15 +135,16 @@ TEST_F(Physics, WorldDestructionFreesEverythingStillInIt) {
 	btCollisionObject* plain = new btCollisionObject();
 	plain->setCollisionShape(&box);
 	world->world->addCollisionObject(plain);
-	// A body made by a node: the world frees it, the node then only frees its shape.
+	// A body made by a node: the world has the node free it and forget the world.
 	std::unique_ptr<NodeBulletBody> node = makeBody(0.0f);
 	ASSERT_EQ(world->world->getNumCollisionObjects(), 4);
 
 	world.reset();
 	EXPECT_EQ(motionStates, 2);
 	EXPECT_EQ(constraints, 1);
-	node->world = nullptr;
-	node.reset();  // would touch the freed body (a sanitizer error) if it called into the library
+	EXPECT_EQ(node->world, nullptr);
+	EXPECT_EQ(node->body, nullptr);
+	node.reset();  // would touch the freed world (a sanitizer error) if it called into the library
 }
 
 TEST_F(Physics, HullIsMadeFromEveryVertexPosition) {
