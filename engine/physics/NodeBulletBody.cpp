@@ -48,7 +48,11 @@ void NodeBulletBody::setColliderAsMesh(MeshInterface* mesh) {
 
 void NodeBulletBody::createRigidBody(float mass, short group, short mask) {
 	if (shape == nullptr || world == nullptr) {
-		Log::warn("NodeBulletBody \"" + name + "\": a rigid body needs a collision shape and a world");
+		// Interface elements ask again at every update.
+		if (!reportedMissingParts) {
+			Log::warn("NodeBulletBody \"" + name + "\": a rigid body needs a collision shape and a world");
+			reportedMissingParts = true;
+		}
 		return;
 	}
 	if (body != nullptr) destroyBody();

@@ -32,6 +32,7 @@ public:
 	// callers that replace it free it first.
 	void setColliderAsMesh(MeshInterface* mesh);
 	// A mass of 0 makes a static body. Needs a shape and a world; a body made earlier is replaced.
+	// A node without a shape or a world says so once.
 	virtual void createRigidBody(float mass, short group, short mask);
 	// Takes the body out of the world, keeping it, or puts it back with its group and mask.
 	void leaveWorld();
@@ -54,5 +55,7 @@ public:
 	glm::vec3 getPhysicsBodyCenter() override;
 
 private:
+	bool reportedMissingParts = false;
+
 	void destroyBody();
 };

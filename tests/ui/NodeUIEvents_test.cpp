@@ -304,6 +304,15 @@ TEST_F(NodeUIEventsTest, ColliderCoversThePaddedBoxInWorldCoordinates) {
 	EXPECT_EQ(child->body->getWorldTransform().getOrigin(), btVector3(0, 0, 0));
 }
 
+TEST_F(NodeUIEventsTest, AnElementWithoutAWorldSaysSoOnce) {
+	NodeUI lonely(nullptr);  // its construction asks for a body already
+	for (int i = 0; i < 3; ++i) lonely.update(&stepRecord);
+	EXPECT_EQ(lonely.body, nullptr);
+	const Strings warnings = log.messages(Log::Level::WARN);
+	ASSERT_EQ(warnings.size(), 1u);
+	EXPECT_NE(warnings[0].find("a rigid body needs a collision shape and a world"), std::string::npos);
+}
+
 TEST_F(NodeUIEventsTest, RenderToTextureOfASubPixelBoxDoesNothing) {
 	NodeUI* e = make();
 	e->setPixelWidth(0.5f);
