@@ -15,6 +15,9 @@ Configuration config;
 
 namespace {
 
+// The slowest step rate taken: one step, and so one event poll, a second.
+const double MIN_FPS = 1.0;
+
 const float DEFAULT_GAIN = 1.0f;
 const char* const DEFAULT_GAIN_NAMES[] = {"other", "sfx", "music", "voice", "master"};
 
@@ -67,8 +70,9 @@ void Configuration::load(const std::string& path) {
 	createFileIfMissing(path);
 	Json::Value root;
 	if (parseSettings(readFile(path), root)) readSettings(root);
-	if (!(std::isfinite(fps) && fps > 0.0)) {
-		// 1 / fps is the step duration: the loop would never step.
+	if (!(std::isfinite(fps) && fps >= MIN_FPS)) {
+		// 1 / fps is the step duration, and events are polled only in a step: a rate below one
+		// a second (1e-320 gives an infinite duration) leaves a window that cannot be closed.
 		Log::warn("Setting \"fps\" must be a positive number; 60 is used.");
 		fps = 60.0;
 	}

@@ -143,7 +143,7 @@ TEST_F(Settings, UnusableGainsAreFixed) {
 	}
 }
 
-TEST_F(Settings, FpsThatCannotTimeAStepBecomes60) {
+TEST_F(Settings, FpsBelowOneStepASecondBecomes60) {
 	struct Case {
 		const char* text;
 		double expected;
@@ -153,6 +153,10 @@ TEST_F(Settings, FpsThatCannotTimeAStepBecomes60) {
 		{"{\"fps\": 30}", 30.0, false},
 		{"{\"fps\": 0}", 60.0, true},
 		{"{\"fps\": -5}", 60.0, true},
+		{"{\"fps\": 1e-320}", 60.0, true},  // positive, but 1 / fps is infinite
+		{"{\"fps\": 0.0001}", 60.0, true},  // a step, and an event poll, every 10,000 s
+		{"{\"fps\": 0.999}", 60.0, true},
+		{"{\"fps\": 1}", 1.0, false},  // the slowest rate taken
 		{"{\"fps\": null}", 60.0, true},  // null reads as 0
 		{"{\"fps\": \"fast\"}", 60.0, true},  // wrong type: default
 	};
