@@ -233,7 +233,8 @@ void Game::takeScreenshot(int width, int height) {
 	shot->data = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(shot->numBytes)));
 	glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, shot->data);
 	// Rows read back from OpenGL start at the bottom.
-	shot->saveImageData(fileName, true);
+	const bool saved = shot->saveImageData(fileName, true);
 	delete shot;
-	Log::info("Screenshot \"" + fileName + "\" saved");
+	// A failed write has been reported by the save.
+	if (saved) Log::info("Screenshot \"" + fileName + "\" saved");
 }

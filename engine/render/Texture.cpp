@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 
 namespace {
 // Rows of 1-3 channel images are not multiples of 4 bytes: upload them unpadded.
@@ -121,19 +120,24 @@ void Texture::unloadImageData() {
 	data = nullptr;
 }
 
-void Texture::saveImageData(const std::string& fileName, bool flip) {
-	std::stringstream path;
-	path << "data/images/" << fileName;
-	const std::string quoted = "Texture \"" + path.str() + "\"";
+bool Texture::saveImageData(const std::string& fileName, bool flip) {
+	// Resolved as text, so "../screenshots/x.tga" does not need data/images to exist.
+	const std::string path = normalisedPath("data/images/" + fileName);
+	const std::string quoted = "Texture \"" + path + "\"";
 	if (data == nullptr || width <= 0 || height <= 0) {
 		Log::warn(quoted + " not saved: no pixel data");
-		return;
+		return false;
+	}
+	if (channels < 1 || channels > 4) {
+		// The writer would put out a header alone and call it a success.
+		Log::warn(quoted + " not saved: " + std::to_string(channels) + " channels");
+		return false;
 	}
 	// stb keeps these as process-wide switches: set them for this call only.
 	const int previousRle = stbi_write_tga_with_rle;
 	stbi_write_tga_with_rle = 0;
 	stbi_flip_vertically_on_write(flip ? 1 : 0);
-	const int written = stbi_write_tga(path.str().c_str(), width, height, channels, data);
+	const int written = stbi_write_tga(path.c_str(), width, height, channels, data);
 	stbi_flip_vertically_on_write(0);
 	stbi_write_tga_with_rle = previousRle;
 	if (written) {
@@ -141,4 +145,5 @@ void Texture::saveImageData(const std::string& fileName, bool flip) {
 	} else {
 		Log::error(quoted + " not saved");
 	}
+	return written != 0;
 }

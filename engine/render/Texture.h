@@ -32,7 +32,8 @@ public:
 	virtual void bufferData();
 	virtual void loadImageData();
 	virtual void unloadImageData();
-	virtual void saveImageData(const std::string& fileName, bool flip);
+	// False when nothing was written.
+	virtual bool saveImageData(const std::string& fileName, bool flip);
 	virtual void genTextures();
 
 protected:

@@ -79,6 +79,23 @@ TEST_F(Screenshot, WindowPixelsBecomeAnUprightTgaFile) {
 	stbi_image_free(pixels);
 }
 
+TEST_F(Screenshot, TheImagesFolderIsNotNeededAndAFailedWriteIsNotCalledSaved) {
+	paintBackBuffer();
+	fs::remove_all("data/images");
+	Game::takeScreenshot(width, height);
+	EXPECT_EQ(screenshots().size(), 1u);
+	EXPECT_EQ(log.messages(Log::Level::INFO).size(), 2u) << "the texture's and the screenshot's";
+	fs::create_directories("data/images");
+
+	log.clear();
+	fs::remove_all("data/screenshots");
+	Game::takeScreenshot(width, height);
+	fs::create_directories("data/screenshots");
+	EXPECT_EQ(log.messages(Log::Level::ERROR).size(), 1u);
+	EXPECT_TRUE(log.messages(Log::Level::INFO).empty());
+	EXPECT_TRUE(screenshots().empty());
+}
+
 TEST_F(Screenshot, ShotsWithinOneSecondKeepEachOther) {
 	paintBackBuffer();
 	for (int i = 0; i < 3; ++i) Game::takeScreenshot(width, height);

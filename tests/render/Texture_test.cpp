@@ -182,26 +182,46 @@ TEST_F(TextureTest, GreyImagesSaveAsGreyTga) {
 	}
 }
 
-TEST_F(TextureTest, SaveNamesLeadOutOfTheImagesFolder) {
+TEST_F(TextureTest, SaveNamesLeadOutOfTheImagesFolderEvenWhenItIsMissing) {
 	std::filesystem::create_directories("data/screenshots");
 	writePng("s.png", 1, 1, 3, pattern(1, 1, 3));
 	Texture t("s.png", true, false, false);
 	t.load();
-	t.saveImageData("../screenshots/shot.tga", true);
-	EXPECT_TRUE(std::filesystem::exists("data/screenshots/shot.tga"));
+	for (const bool imagesFolder : {true, false}) {
+		SCOPED_TRACE(imagesFolder ? "with data/images" : "without data/images");
+		if (!imagesFolder) std::filesystem::remove_all("data/images");
+		std::filesystem::remove("data/screenshots/shot.tga");
+		log.clear();
+		EXPECT_TRUE(t.saveImageData("../screenshots/shot.tga", true));
+		EXPECT_TRUE(std::filesystem::exists("data/screenshots/shot.tga"));
+		EXPECT_EQ(log.messages(Log::Level::INFO), std::vector<std::string>{"Texture \"data/screenshots/shot.tga\" saved"});
+	}
+	std::filesystem::create_directories("data/images");
 }
 
 TEST_F(TextureTest, SavingWithoutPixelsOrWhereNoFileCanBeMadeIsReported) {
 	Texture empty("", true, false, false);
-	empty.saveImageData("nothing.tga", false);
+	EXPECT_FALSE(empty.saveImageData("nothing.tga", false));
 	EXPECT_TRUE(log.contains(Log::Level::WARN, "Texture \"data/images/nothing.tga\" not saved: no pixel data"));
 	EXPECT_FALSE(std::filesystem::exists("data/images/nothing.tga"));
 
 	writePng("p.png", 1, 1, 4, pattern(1, 1, 4));
 	Texture t("p.png", true, false, false);
 	t.load();
-	t.saveImageData("missing-folder/p.tga", false);
+	EXPECT_FALSE(t.saveImageData("missing-folder/p.tga", false));
 	EXPECT_TRUE(log.contains(Log::Level::ERROR, "Texture \"data/images/missing-folder/p.tga\" not saved"));
+
+	// The writer knows 1 to 4 channels; for others it would write a header alone and succeed.
+	for (const int channels : {0, 5}) {
+		t.channels = channels;
+		log.clear();
+		EXPECT_FALSE(t.saveImageData("odd.tga", false));
+		EXPECT_FALSE(std::filesystem::exists("data/images/odd.tga")) << channels;
+		EXPECT_EQ(log.messages(Log::Level::WARN),
+				  std::vector<std::string>{"Texture \"data/images/odd.tga\" not saved: " + std::to_string(channels) + " channels"});
+		EXPECT_TRUE(log.messages(Log::Level::INFO).empty());
+	}
+	t.channels = 4;
 }
 
 TEST_F(TextureTest, MissingOrUndecodableImageBecomesAVisiblePlaceholder) {
