@@ -8,7 +8,7 @@
 #include "core/Log.h"
 
 Dialogue::Dialogue(Scenario* owner, Json::Value definition) : scenario(owner) {
-	speaker = quen::json::getString(definition, "speaker", "NO_SPEAKER_DEFINED", "a dialogue entry");
+	speaker = quen::json::getText(definition, "speaker", "NO_SPEAKER_DEFINED", "a dialogue entry");
 	readText(definition["text"]);
 	const std::string context = "the dialogue of \"" + speaker + "\"";
 	for (const Json::Value& trigger : conversationObjects(definition, "triggers", context)) {

@@ -33,6 +33,16 @@ std::string getString(const Json::Value& object, const char* key, const std::str
 	return value.asString();
 }
 
+std::string getText(const Json::Value& object, const char* key, const std::string& fallback, const std::string& context) {
+	if (!present(object, key)) return fallback;
+	std::string text;
+	if (!scalarText(object[key], text)) {
+		wrongType(key, "text", context);
+		return fallback;
+	}
+	return text;
+}
+
 bool getBool(const Json::Value& object, const char* key, bool fallback, const std::string& context) {
 	if (!present(object, key)) return fallback;
 	const Json::Value& value = object[key];

@@ -3,6 +3,6 @@
 #include "content/JsonFields.h"
 
 Option::Option(Json::Value definition) {
-	label = quen::json::getString(definition, "label", "", "a conversation option");
-	convoId = quen::json::getString(definition, "convoId", "END", "option \"" + label + "\"");
+	label = quen::json::getText(definition, "label", "", "a conversation option");
+	convoId = quen::json::getText(definition, "convoId", "END", "option \"" + label + "\"");
 }

@@ -67,11 +67,28 @@ TEST_F(ConversationTest, DialogueTriggersAndConditions) {
 	EXPECT_FALSE(ann->conditions[0]->evaluate());
 }
 
+TEST_F(ConversationTest, NumbersAndBooleansAreReadAsText) {
+	LogCapture log;
+	Conversation* c = read(R"({"id": "talk", "type": "conversation",
+		"dialogue": [{"speaker": 5, "text": "hi"}, {"speaker": false}],
+		"options": [{"label": 2.5, "convoId": 7}, {"label": true, "convoId": -1}]})");
+	ASSERT_NE(c, nullptr);
+	ASSERT_EQ(c->dialogue.size(), 2u);
+	EXPECT_EQ(c->dialogue[0]->speaker, "5");
+	EXPECT_EQ(c->dialogue[1]->speaker, "false");
+	ASSERT_EQ(c->options.size(), 2u);
+	EXPECT_EQ(c->options[0]->label, "2.5");
+	EXPECT_EQ(c->options[0]->convoId, "7");
+	EXPECT_EQ(c->options[1]->label, "true");
+	EXPECT_EQ(c->options[1]->convoId, "-1");
+	EXPECT_TRUE(log.messages(Log::Level::WARN).empty());
+}
+
 TEST_F(ConversationTest, WrongTypesWarnAndAreSkipped) {
 	LogCapture log;
 	Conversation* c = read(R"({"id": "talk", "type": "conversation",
 		"dialogue": {"speaker": "not a list"},
-		"options": ["x", {"label": 5, "convoId": "next"}]})");
+		"options": ["x", {"label": ["5"], "convoId": "next"}]})");
 	ASSERT_NE(c, nullptr);
 	EXPECT_TRUE(c->dialogue.empty());
 	ASSERT_EQ(c->options.size(), 1u);
