@@ -112,6 +112,45 @@ TEST_F(FieldTest, HeldKeysMoveOneUnitEverySecondStep) {
 	EXPECT_EQ(position(player), glm::vec3(31.0f, 15.0f, 0.0f)) << "both axes move in the same step";
 }
 
+TEST_F(FieldTest, AKeyHeldAgainstALimitAddsNothingToTheNextMove) {
+	// After pushing into a limit, the opposite key moves one unit in two steps, as from rest.
+	const struct {
+		int index;
+		float x, y;
+		int blocked, opposite;
+		glm::vec3 away;
+	} cases[] = {
+		{0, 30, 26, GLFW_KEY_W, GLFW_KEY_S, {0, -1, 0}},
+		{0, 30, 6, GLFW_KEY_S, GLFW_KEY_W, {0, 1, 0}},
+		{1, 30, 40, GLFW_KEY_DOWN, GLFW_KEY_UP, {0, 1, 0}},
+		{1, 30, 58, GLFW_KEY_UP, GLFW_KEY_DOWN, {0, -1, 0}},
+		{0, 3, 10, GLFW_KEY_A, GLFW_KEY_D, {1, 0, 0}},
+		{1, 61, 50, GLFW_KEY_RIGHT, GLFW_KEY_LEFT, {-1, 0, 0}},
+	};
+	for (const auto& c : cases) {
+		Player* player = placePlayer(c.index, c.x, c.y);
+		const glm::vec3 start = position(player);
+		hold(player, {c.blocked}, 10);
+		EXPECT_EQ(position(player), start) << "key " << c.blocked;
+		hold(player, {c.opposite}, 2);
+		EXPECT_EQ(position(player), start + c.away) << "key " << c.opposite << " after " << c.blocked;
+	}
+}
+
+TEST_F(FieldTest, AReloadTakesThirtyStepsWhateverTheirLength) {
+	for (const double delta : {1.0 / 120.0, 1.0 / 60.0, 0.25, 1.0}) {
+		Player* player = placePlayer(0, 30, 10);
+		tap(player, GLFW_KEY_C);
+		tap(player, GLFW_KEY_R);
+		Step slow = frameStep();
+		slow.deltaTime = delta;
+		for (int i = 0; i < 29; ++i) player->update(&slow);
+		EXPECT_EQ(player->ammo, 2) << "delta " << delta;
+		player->update(&slow);
+		EXPECT_EQ(player->ammo, 3) << "delta " << delta;
+	}
+}
+
 TEST_F(FieldTest, ShootingNeedsAmmunitionAndReloadingRefillsOneShotPer30Steps) {
 	Player* player = placePlayer(0, 30, 10);
 	for (int i = 0; i < 3; ++i) tap(player, GLFW_KEY_C);

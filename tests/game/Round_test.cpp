@@ -249,6 +249,91 @@ TEST_F(RoundTest, PropsStopBulletsAndBulletsLeaveTheTreePastTheEdges) {
 	EXPECT_TRUE(r->bullets.empty()) << "gone once below -10";
 }
 
+TEST_F(RoundTest, ABulletAtAPlayerStopsThereUntilTheRoundIsADraw) {
+	const struct {
+		const char* state;
+		bool playerOneDead, drawn;
+		bool stopped;
+	} cases[] = {
+		{"both alive", false, false, true},
+		{"player 1 down, player 2 has won", true, false, true},
+		{"a draw", true, true, false},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.state);
+		tapSpace();
+		MY_Scene_Main* r = round();
+		if (c.playerOneDead) r->playerOne->die();
+		if (c.drawn) r->playerTwo->die();
+		frames();
+		ASSERT_EQ(r->drawOverlay->visible, c.drawn);
+		// Player 2's box spans y 58 to 63; the bullet's reaches it in its fourth step.
+		Bullet* bullet = fire(30.0f, 50.0f, 1);
+		frames(6);
+		EXPECT_TRUE(r->playerTwo->dead);
+		ASSERT_EQ(r->bullets.empty(), c.stopped);
+		if (!c.stopped) {
+			EXPECT_EQ(bullet->getWorldPos(0).y, 62.0f) << "flew on through the fallen";
+		}
+		delete game;
+		game = new MY_Game();
+		game->init();
+	}
+}
+
+TEST_F(RoundTest, SpaceStartsANewRoundOnlyOnceAnEndPictureShows) {
+	const struct {
+		const char* state;
+		void (*arrange)(MY_Scene_Main*);
+		bool restarts;
+	} cases[] = {
+		{"in play", [](MY_Scene_Main*) {}, false},
+		{"player 2 down with a bullet in flight",
+		 [](MY_Scene_Main* r) {
+			 r->playerTwo->die();
+			 Transform origin;
+			 origin.translate(62.0f, 20.0f, 0.0f, true);
+			 r->spawnBullet(&origin, 1);
+		 },
+		 false},
+		{"player 2 down", [](MY_Scene_Main* r) { r->playerTwo->die(); }, true},
+		{"both down", [](MY_Scene_Main* r) { r->playerOne->die(); r->playerTwo->die(); }, true},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.state);
+		tapSpace();
+		MY_Scene_Main* r = round();
+		c.arrange(r);
+		frames();
+		tapSpace();
+		EXPECT_EQ(round() != r, c.restarts);
+		delete game;
+		game = new MY_Game();
+		game->init();
+	}
+}
+
+TEST_F(RoundTest, PipsLeaveFromTheRightAndComeBackInTheirPlaces) {
+	for (const int player : {1, 2}) {
+		tapSpace();
+		MY_Scene_Main* r = round();
+		Player* shooter = player == 1 ? r->playerOne : r->playerTwo;
+		Transform* row = player == 1 ? r->playerOneAmmo : r->playerTwoAmmo;
+		const std::vector<float> full = pipXs(row);
+		ASSERT_EQ(full.size(), 3u);
+		// Shots take pips one by one or several at once (shots fired under the title); reloads
+		// bring them back one per step at most.
+		for (const int ammo : {2, 1, 0, 1, 2, 3, 0, 1, 2, 3}) {
+			shooter->ammo = ammo;
+			frames();
+			EXPECT_EQ(pipXs(row), std::vector<float>(full.begin(), full.begin() + ammo)) << "player " << player << " ammo " << ammo;
+		}
+		delete game;
+		game = new MY_Game();
+		game->init();
+	}
+}
+
 TEST_F(RoundTest, ReleasingSpaceAfterTheEndStartsAFreshRound) {
 	tapSpace();
 	std::vector<std::string> keys;
