@@ -1,4 +1,5 @@
 #include "GameContent.h"
+#include "ReferenceImage.h"
 
 #include "content/AssetAudio.h"
 #include "content/AssetTexture.h"
@@ -484,6 +485,46 @@ TEST_F(RoundTest, TheFieldIsDrawnAt64PixelsIntoTheLargestCentredSquare) {
 	glReadPixels(400, 300, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
 	EXPECT_EQ(side[0] + side[1] + side[2], 0);
 	EXPECT_GT(centre[0] + centre[1] + centre[2], 0);
+}
+
+
+// A round played into a known state (players moved, bullets in flight, pips taken, a reload
+// running) and drawn once more: the window's pixels are the ones the engine drew before its
+// drawing path was reworked, kept in tests/reference/round_in_play.png.
+TEST_F(RoundTest, ARoundInPlayDrawsTheSamePixelsAsBefore) {
+	constexpr int SIDE = 128;
+	glfwSetWindowSize(quen::window, SIDE, SIDE);
+	for (int tries = 0; tries < 100; ++tries) {
+		int w = 0, h = 0;
+		glfwWaitEventsTimeout(0.01);
+		glfwGetWindowSize(quen::window, &w, &h);
+		if (w == SIDE && h == SIDE) break;
+	}
+	tapSpace();
+	const struct {
+		int key;
+		int steps;
+	} moves[] = {{GLFW_KEY_D, 6}, {GLFW_KEY_C, 1}, {GLFW_KEY_LEFT, 4}, {GLFW_KEY_SLASH, 1}, {GLFW_KEY_W, 3},
+				 {GLFW_KEY_C, 1}, {GLFW_KEY_L, 1}, {GLFW_KEY_DOWN, 2}};
+	for (const auto& m : moves) {
+		press(m.key);
+		frames(m.steps);
+		release(m.key);
+		frames();
+	}
+	MY_Scene_Main* r = round();
+	ASSERT_EQ(r->bullets.size(), 3u);
+	ASSERT_GT(r->playerTwo->reloadTimer, 0);
+	// The screen shader's scan lines move with the step's time.
+	glUseProgram(r->screenSurfaceShader->programId);
+	glUniform1f(glGetUniformLocation(r->screenSurfaceShader->programId, "time"), 1.0f);
+	MatrixStack stack;
+	RenderOptions options;
+	options.viewPortWidth = options.viewPortHeight = SIDE;
+	glViewport(0, 0, SIDE, SIDE);
+	r->render(&stack, &options);
+	EXPECT_TRUE(matchesReference("round_in_play", SIDE, SIDE, readFramePixels(SIDE, SIDE)));
+	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }

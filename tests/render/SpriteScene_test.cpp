@@ -1,4 +1,5 @@
 #include "GlContext.h"
+#include "ReferenceImage.h"
 
 #include "core/MatrixStack.h"
 #include "core/RenderOptions.h"
@@ -10,6 +11,7 @@
 #include "render/OrthographicCamera.h"
 #include "render/ProgrammaticTexture.h"
 #include "render/ShaderComponentAlpha.h"
+#include "render/ShaderComponentDepthOffset.h"
 #include "render/ShaderComponentMVP.h"
 #include "render/ShaderComponentText.h"
 #include "render/ShaderComponentTexture.h"
@@ -17,8 +19,10 @@
 #include "render/Sprite.h"
 
 #include <GL/glew.h>
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -180,6 +184,51 @@ TEST_F(SpriteSceneTest, TintAlphaAndTextColourChangeTheSpriteColour) {
 	for (const Case& c : cases) addSprite(c.shader, solidTexture(c.texel), c.x, 128, 32);
 	drawFrame();
 	for (const Case& c : cases) EXPECT_TRUE(near(at(static_cast<int>(c.x), 128), c.expected)) << c.what;
+}
+
+// Many sprites over several shaders, textures and sampling settings, overlapping and blended,
+// two frames in a row: the second frame's pixels are the ones the engine drew before its
+// drawing path was reworked, kept in tests/reference/sprite_scene.png.
+TEST_F(SpriteSceneTest, AMixedSceneDrawsTheSamePixelsAsBefore) {
+	ShaderComponentDepthOffset::resetSequence();
+	Shader* base = keep(baseShader());
+	ComponentShaderBase* tinted = baseShader();
+	tinted->components.push_back(new ShaderComponentTint(tinted, 0.1f, -0.2f, 0.3f));
+	ComponentShaderBase* faded = baseShader();
+	faded->components.push_back(new ShaderComponentAlpha(faded, 0.6f));
+	ComponentShaderBase* offset = baseShader();
+	offset->components.push_back(new ShaderComponentDepthOffset(offset));
+	ComponentShaderBase* discarding = new ComponentShaderBase();
+	discarding->components.push_back(new ShaderComponentMVP(discarding));
+	discarding->components.push_back(new ShaderComponentTexture(discarding, 0.5f));
+	ComponentShaderText* text = new ComponentShaderText();
+	text->textComponent->setColor(1.0f, 0.8f, 0.1f, 0.9f);
+	Shader* shaders[] = {base, keep(tinted), keep(faded), keep(offset), keep(discarding), keep(text)};
+
+	// A disc fading out to transparent corners, with a colour ramp, shared by many sprites.
+	Texture* disc = makeTexture(16, 16, [](int x, int y) {
+		const int dx = 2 * x - 15, dy = 2 * y - 15;
+		return Pixel{x * 16, 255 - y * 16, 128, std::max(0, 255 - (dx * dx + dy * dy))};
+	});
+	Texture* checker = makeTexture(8, 4, [](int x, int y) { return (x + y) % 2 ? Pixel{255, 255, 255, 255} : Pixel{40, 0, 90, 200}; });
+	for (int i = 0; i < 60; ++i) {
+		Texture* texture = i % 3 == 0 ? checker : disc;
+		Sprite* sprite = addSprite(shaders[i % 6], texture, 16.0f + (i * 37) % 224, 16.0f + (i * 53) % 224, 12.0f + (i % 7) * 6.0f);
+		if (i % 4 == 1) {
+			sprite->mesh->minFilter = GL_NEAREST;
+			sprite->mesh->magFilter = GL_NEAREST;
+		}
+		if (i % 5 == 2) sprite->mesh->wrapMode = GL_CLAMP_TO_EDGE;
+		if (i % 6 == 3) sprite->setUVs(-0.5f, 0.0f, 1.5f, 0.0f, -0.5f, 2.0f, 1.5f, 2.0f);
+		if (i % 8 == 5) sprite->childTransform->setOrientation(glm::angleAxis(0.4f * i, glm::vec3(0, 0, 1)));
+		if (i % 9 == 4) sprite->mesh->pushTexture(i % 2 ? disc : checker);
+		if (i % 11 == 7) sprite->setVisible(false);
+		if (i % 13 == 6) sprite->childTransform->translate(0, 0, 0.5f, true);
+	}
+	drawFrame();
+	drawFrame();
+	EXPECT_TRUE(matchesReference("sprite_scene", SIZE, SIZE, readFramePixels(SIZE, SIZE)));
+	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace
