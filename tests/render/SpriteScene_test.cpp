@@ -231,4 +231,56 @@ TEST_F(SpriteSceneTest, AMixedSceneDrawsTheSamePixelsAsBefore) {
 	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// What a scene's drawing leaves behind: the vertex array bound before it is bound again; the
+// last mesh's program, its textures on units 0 and 1 with unit 0 active, and its sampling on
+// its first texture stay; the options name the last vertex array and program drawn with.
+TEST_F(SpriteSceneTest, DrawingLeavesTheLastMeshsStateAndTheCallersVertexArray) {
+	Shader* plain = keep(baseShader());
+	ComponentShaderBase* tintedShader = baseShader();
+	tintedShader->components.push_back(new ShaderComponentTint(tintedShader, 0, 0, 0));
+	Shader* tinted = keep(tintedShader);
+	Texture* red = solidTexture({255, 0, 0, 255});
+	Texture* blue = solidTexture({0, 0, 255, 255});
+	addSprite(tinted, red, 64, 64, 32);
+	Sprite* last = addSprite(plain, blue, 128, 128, 32);
+	last->mesh->pushTexture(red);
+	last->mesh->minFilter = GL_NEAREST;
+	last->mesh->wrapMode = GL_CLAMP_TO_EDGE;
+	addSprite(tinted, red, 200, 200, 32)->setVisible(false);
+
+	GLuint callers = 0;
+	glGenVertexArrays(1, &callers);
+	glBindVertexArray(callers);
+	glUseProgram(0);
+	for (int frameNumber = 0; frameNumber < 2; ++frameNumber) {
+		MatrixStack matrixStack;
+		RenderOptions options;
+		options.viewPortWidth = options.viewPortHeight = SIZE;
+		scene->render(&matrixStack, &options);
+		GLint vao = -1, program = -1, unit = -1, first = -1, second = -1, minFilter = -1, wrap = -1;
+		glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
+		glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+		glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+		glGetIntegerv(GL_TEXTURE_BINDING_2D, &first);
+		glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+		glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
+		glActiveTexture(GL_TEXTURE1);
+		glGetIntegerv(GL_TEXTURE_BINDING_2D, &second);
+		glActiveTexture(GL_TEXTURE0);
+		EXPECT_EQ(static_cast<GLuint>(vao), callers);
+		EXPECT_EQ(static_cast<GLuint>(program), plain->programId);
+		EXPECT_EQ(unit, GL_TEXTURE0);
+		EXPECT_EQ(static_cast<GLuint>(first), blue->textureId);
+		EXPECT_EQ(static_cast<GLuint>(second), red->textureId);
+		EXPECT_EQ(minFilter, GL_NEAREST);
+		EXPECT_EQ(wrap, GL_CLAMP_TO_EDGE);
+		EXPECT_EQ(options.vao, last->mesh->vaoId);
+		EXPECT_EQ(options.program, plain->programId);
+		EXPECT_EQ(options.shader, nullptr);
+	}
+	glBindVertexArray(0);
+	glDeleteVertexArrays(1, &callers);
+	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 }  // namespace
