@@ -7,6 +7,7 @@
 
 class Shader;
 class Light;
+class MeshInterface;
 
 // Render state handed down the tree with every render call; one per frame.
 class RenderOptions : public Node {
@@ -17,6 +18,8 @@ public:
 	unsigned int program = 0;
 	Shader* shader = nullptr;
 	Shader* overrideShader = nullptr;
+	// The mesh being drawn while its shader cleans, so components reach it without a cast.
+	MeshInterface* mesh = nullptr;
 	bool blendEnabled = true;
 	bool depthEnabled = true;
 	std::int32_t viewPortX = 0;

@@ -10,6 +10,7 @@
 #include "core/RenderOptions.h"
 #include "core/Transform.h"
 #include "render/Camera.h"
+#include "render/GlStateCache.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -33,8 +34,11 @@ void Scene::update(Step* step) {
 	Entity::update(step);
 }
 
+// The scene is a drawing scope: within it, binds that would set what is already set are left
+// out, and the vertex array bound before it is bound again after it.
 void Scene::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 	if (!visible) return;
+	GlStateCache::beginScope();
 	applyRenderState(renderOptions);
 	renderOptions->lights = &lights;
 	matrixStack->pushMatrix();
@@ -49,6 +53,7 @@ void Scene::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 	if (visible) childTransform->render(matrixStack, renderOptions);
 	matrixStack->popMatrix();
 	for (Light* light : lights) light->changed = false;
+	GlStateCache::endScope();
 }
 
 void Scene::applyRenderState(RenderOptions* renderOptions) {

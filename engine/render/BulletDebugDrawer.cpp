@@ -3,6 +3,7 @@
 #include "core/RenderOptions.h"
 #include "core/Transform.h"
 #include "render/ComponentShaderBase.h"
+#include "render/GlStateCache.h"
 #include "render/ShaderComponentMVP.h"
 #include "render/ShaderComponentTexture.h"
 
@@ -127,7 +128,7 @@ void BulletDebugDrawer::render(MatrixStack* frameMatrixStack, RenderOptions* fra
 	matrixStack = frameMatrixStack;
 	renderOptions = frameRenderOptions;
 	renderOptions->shader = shader;
-	glUseProgram(shader->programId);
+	GlStateCache::useProgram(shader->programId);
 	shader->clean(matrixStack, renderOptions, this);
 	world->debugDrawWorld();
 

@@ -62,6 +62,13 @@ std::string ComponentShaderBase::buildFragmentSource() {
 	return source + "}";
 }
 
+bool ComponentShaderBase::componentsKeepThemselvesCurrent() const {
+	for (const ShaderComponent* c : components) {
+		if (!c->keepsItselfCurrent()) return false;
+	}
+	return true;
+}
+
 void ComponentShaderBase::configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions,
 										   NodeRenderable* node) {
 	for (ShaderComponent* c : components) c->configureUniforms(matrixStack, renderOptions, node);

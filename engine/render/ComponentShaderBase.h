@@ -24,6 +24,8 @@ public:
 	std::string buildVertexSource();
 	std::string buildFragmentSource();
 
+	// Whether every component keeps itself current (see ShaderComponent::keepsItselfCurrent).
+	bool componentsKeepThemselvesCurrent() const;
 	void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
 	void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
 	void load() override;

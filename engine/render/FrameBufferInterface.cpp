@@ -1,6 +1,7 @@
 #include "render/FrameBufferInterface.h"
 
 #include "core/Log.h"
+#include "render/GlStateCache.h"
 
 #include <cstdlib>
 #include <sstream>
@@ -31,11 +32,12 @@ void FrameBufferInterface::load() {
 void FrameBufferInterface::createChannel(FrameBufferChannel& channel) {
 	if (channel.type == FrameBufferChannel::TEXTURE) {
 		glGenTextures(1, &channel.id);
-		glBindTexture(GL_TEXTURE_2D, channel.id);
+		GlStateCache::bindTexture(channel.id);
 		glTexImage2D(GL_TEXTURE_2D, 0, channel.internalFormat, width, height, 0, channel.format, channel.dataType,
 					 nullptr);
 		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
 		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+		GlStateCache::forgetSampling(channel.id);
 		glFramebufferTexture2D(GL_FRAMEBUFFER, channel.attachment, GL_TEXTURE_2D, channel.id, 0);
 	} else if (channel.type == FrameBufferChannel::RENDER_BUFFER) {
 		glGenRenderbuffers(1, &channel.id);
@@ -59,6 +61,7 @@ void FrameBufferInterface::unload() {
 	frameBufferId = 0;
 	for (FrameBufferChannel& channel : channels) {
 		if (channel.type == FrameBufferChannel::TEXTURE) {
+			GlStateCache::forgetTexture(channel.id);
 			glDeleteTextures(1, &channel.id);
 			channel.id = 0;
 		} else if (channel.type == FrameBufferChannel::RENDER_BUFFER) {
@@ -101,7 +104,7 @@ unsigned char* FrameBufferInterface::getPixelData(unsigned channelIndex) {
 		return nullptr;
 	}
 	auto* pixels = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(channel.bytesPerPixel) * width * height));
-	glBindTexture(GL_TEXTURE_2D, channel.id);
+	GlStateCache::bindTexture(channel.id);
 	GLint previousAlignment = 4;
 	glGetIntegerv(GL_PACK_ALIGNMENT, &previousAlignment);
 	// Rows packed without padding, as the buffer above is sized.

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/RenderOptions.h"
 #include "core/Transform.h"
+#include "render/GlStateCache.h"
 #include "render/Shader.h"
 #include "render/Texture.h"
 
@@ -13,6 +14,7 @@
 
 namespace {
 constexpr GLsizei VERTEX_STRIDE = sizeof(Vertex);
+const char* const INVALID_OBJECT[3] = {"Mesh VAO is invalid", "Mesh VBO is invalid", "Mesh IBO is invalid"};
 
 GLint currentBinding(GLenum binding) {
 	GLint id = -1;
@@ -29,11 +31,7 @@ MeshInterface::MeshInterface(GLenum drawMode) : NodeResource(true), polygonalDra
 MeshInterface::~MeshInterface() {
 	// The textures are released whatever state the GL objects are in: skipping them would leak.
 	bool holdsGlObjects = vaoId != 0 || vboId != 0 || iboId != 0;
-	if (holdsGlObjects && hasValidGlObjects(true)) {
-		glDeleteBuffers(1, &iboId);
-		glDeleteBuffers(1, &vboId);
-		glDeleteVertexArrays(1, &vaoId);
-	}
+	if (holdsGlObjects && glObjectsAreLive()) deleteGlObjects();
 	vaoId = vboId = iboId = 0;
 	releaseTextures();
 }
@@ -65,9 +63,7 @@ void MeshInterface::load() {
 
 void MeshInterface::unload() {
 	if (loaded) {
-		glDeleteBuffers(1, &iboId);
-		glDeleteBuffers(1, &vboId);
-		glDeleteVertexArrays(1, &vaoId);
+		deleteGlObjects();
 		for (Texture* texture : textures) {
 			texture->unload();
 		}
@@ -95,27 +91,28 @@ void MeshInterface::render(MatrixStack* matrixStack, RenderOptions* renderOption
 	if (!visible) return;
 	load();
 	clean();
-	if (!hasValidGlObjects(false)) return;
+	if (!hasGlObjects()) return;
 	Shader* shader = renderOptions->shader;
 	if (shader == nullptr) {
 		Log::warn("Mesh has no shader");
 		return;
 	}
 	renderOptions->vao = vaoId;
-	GLint savedVao = currentBinding(GL_VERTEX_ARRAY_BINDING);
-	glBindVertexArray(vaoId);
+	// Inside a drawing scope the scope binds the caller's vertex array again when it ends.
+	const bool restoreVao = !GlStateCache::trusted();
+	const GLint savedVao = restoreVao ? currentBinding(GL_VERTEX_ARRAY_BINDING) : 0;
+	GlStateCache::bindVertexArray(vaoId);
 	renderOptions->program = shader->programId;
-	glUseProgram(shader->programId);
+	GlStateCache::useProgram(shader->programId);
+	renderOptions->mesh = this;
 	shader->clean(matrixStack, renderOptions, this);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+	renderOptions->mesh = nullptr;
+	GlStateCache::setSampling(wrapMode, magFilter, minFilter);
 	// The range ends at the largest vertex index the indices may name.
 	GLuint lastVertex = vertices.empty() ? 0 : static_cast<GLuint>(vertices.size() - 1);
 	glDrawRangeElements(polygonalDrawMode, 0, lastVertex, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
 						nullptr);
-	glBindVertexArray(savedVao);
+	if (restoreVao) GlStateCache::bindVertexArray(static_cast<GLuint>(savedVao));
 }
 
 void MeshInterface::configureDefaultVertexAttributes(Shader* shader) {
@@ -166,20 +163,37 @@ void MeshInterface::applyTransformation(Transform* transform) {
 	dirty = true;
 }
 
-bool MeshInterface::hasValidGlObjects(bool ignoreZeroIds) {
-	if (!(ignoreZeroIds && vaoId == 0) && glIsVertexArray(vaoId) != GL_TRUE) {
-		Log::warn("Mesh VAO is invalid");
-		return false;
-	}
-	if (!(ignoreZeroIds && vboId == 0) && glIsBuffer(vboId) != GL_TRUE) {
-		Log::warn("Mesh VBO is invalid");
-		return false;
-	}
-	if (!(ignoreZeroIds && iboId == 0) && glIsBuffer(iboId) != GL_TRUE) {
-		Log::warn("Mesh IBO is invalid");
-		return false;
+// The engine's own record: a loaded mesh whose load made all three objects. Drawing asks
+// nothing of GL; objects deleted behind the mesh's back are not noticed here.
+bool MeshInterface::hasGlObjects() {
+	const GLuint ids[3] = {vaoId, vboId, iboId};
+	for (int i = 0; i < 3; ++i) {
+		if (ids[i] == 0) {
+			Log::warn(INVALID_OBJECT[i]);
+			return false;
+		}
 	}
 	return true;
+}
+
+// Asked of GL before deleting, so a name that is no longer the mesh's is left alone.
+bool MeshInterface::glObjectsAreLive() {
+	const bool live[3] = {vaoId == 0 || glIsVertexArray(vaoId) == GL_TRUE, vboId == 0 || glIsBuffer(vboId) == GL_TRUE,
+						  iboId == 0 || glIsBuffer(iboId) == GL_TRUE};
+	for (int i = 0; i < 3; ++i) {
+		if (!live[i]) {
+			Log::warn(INVALID_OBJECT[i]);
+			return false;
+		}
+	}
+	return true;
+}
+
+void MeshInterface::deleteGlObjects() {
+	GlStateCache::forgetVertexArray(vaoId);
+	glDeleteBuffers(1, &iboId);
+	glDeleteBuffers(1, &vboId);
+	glDeleteVertexArrays(1, &vaoId);
 }
 
 void MeshInterface::releaseTextures() {

@@ -53,7 +53,9 @@ public:
 	void applyTransformation(Transform* transform);
 
 private:
-	bool hasValidGlObjects(bool ignoreZeroIds);
+	bool hasGlObjects();
+	bool glObjectsAreLive();
+	void deleteGlObjects();
 	void releaseTextures();
 };
 

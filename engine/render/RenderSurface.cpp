@@ -1,6 +1,7 @@
 #include "render/RenderSurface.h"
 
 #include "core/Log.h"
+#include "render/GlStateCache.h"
 #include "render/Shader.h"
 
 RenderSurface::RenderSurface(Shader* screenShader)
@@ -25,9 +26,9 @@ RenderSurface::~RenderSurface() {
 void RenderSurface::load() {
 	if (!loaded && shader != nullptr) {
 		shader->load();
-		glUseProgram(shader->programId);
+		GlStateCache::useProgram(shader->programId);
 		glGenVertexArrays(1, &vaoId);
-		glBindVertexArray(vaoId);
+		GlStateCache::bindVertexArray(vaoId);
 		glGenBuffers(1, &vboId);
 		glBindBuffer(GL_ARRAY_BUFFER, vboId);
 		glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), usage);
@@ -36,13 +37,14 @@ void RenderSurface::load() {
 		glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
 					 usage);
 		configureDefaultVertexAttributes(shader);
-		glBindVertexArray(0);
+		GlStateCache::bindVertexArray(0);
 	}
 	loaded = true;
 }
 
 void RenderSurface::unload() {
 	if (loaded) {
+		GlStateCache::forgetVertexArray(vaoId);
 		glDeleteBuffers(1, &iboId);
 		glDeleteBuffers(1, &vboId);
 		glDeleteVertexArrays(1, &vaoId);
@@ -60,8 +62,8 @@ void RenderSurface::render(GLuint textureId) {
 	load();
 	clean();
 	if (!hasValidGlObjects()) return;
-	glUseProgram(shader->programId);
-	glBindVertexArray(vaoId);
+	GlStateCache::useProgram(shader->programId);
+	GlStateCache::bindVertexArray(vaoId);
 
 	glDisable(GL_BLEND);
 	const bool depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
@@ -71,7 +73,7 @@ void RenderSurface::render(GLuint textureId) {
 	glDrawRangeElements(polygonalDrawMode, 0, count, count, GL_UNSIGNED_INT, nullptr);
 	if (depthTest) glEnable(GL_DEPTH_TEST);
 	glEnable(GL_BLEND);
-	glBindVertexArray(0);
+	GlStateCache::bindVertexArray(0);
 }
 
 bool RenderSurface::hasValidGlObjects() {
@@ -91,12 +93,9 @@ bool RenderSurface::hasValidGlObjects() {
 }
 
 void RenderSurface::bindTexture(GLuint textureId) {
-	glActiveTexture(GL_TEXTURE0);
-	glBindTexture(GL_TEXTURE_2D, textureId);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+	GlStateCache::activeTexture(0);
+	GlStateCache::bindTexture(textureId);
+	GlStateCache::setSampling(wrapMode, magFilter, minFilter);
 	// A frame-buffer texture changes every frame: its mipmaps are stale unless rebuilt.
 	switch (minFilter) {
 	case GL_NEAREST_MIPMAP_NEAREST:

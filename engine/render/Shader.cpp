@@ -2,6 +2,7 @@
 
 #include "core/FileUtils.h"
 #include "core/Log.h"
+#include "render/GlStateCache.h"
 #include "render/ShaderVocabulary.h"
 
 #include <algorithm>
@@ -34,9 +35,7 @@ Shader::Shader(std::string baseFileName, bool geometry, bool autoReleaseFlag) : 
 }
 
 Shader::~Shader() {
-	if (loaded && programId != 0 && programId != NO_NAME && glIsProgram(programId) == GL_TRUE) {
-		glDeleteProgram(programId);
-	}
+	if (loaded && programId != 0 && programId != NO_NAME && glIsProgram(programId) == GL_TRUE) deleteProgram();
 	auto it = std::find(allShaders.begin(), allShaders.end(), this);
 	if (it != allShaders.end()) allShaders.erase(it);
 }
@@ -129,7 +128,7 @@ void Shader::linkProgram(GLuint vertexStage, GLuint fragmentStage, GLuint geomet
 	glGetProgramiv(programId, GL_INFO_LOG_LENGTH, &length);
 	std::vector<char> infoLog(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
 	glGetProgramInfoLog(programId, length, nullptr, infoLog.data());
-	glDeleteProgram(programId);
+	deleteProgram();
 	Log::error("Shader could not be loaded" + std::string(infoLog.data()));
 }
 
@@ -161,7 +160,7 @@ GLuint Shader::compileStage(GLenum type, const char* source, GLint length) {
 void Shader::unload() {
 	if (loaded) {
 		if (glIsProgram(programId) == GL_TRUE) {
-			glDeleteProgram(programId);
+			deleteProgram();
 			programId = 0;
 			numLightsLoc = aVertexPositionLoc = aVertexColorLoc = aVertexNormalsLoc = aVertexUVsLoc = -1;
 			isDirty = true;
@@ -171,4 +170,9 @@ void Shader::unload() {
 		}
 	}
 	NodeResource::unload();
+}
+
+void Shader::deleteProgram() {
+	GlStateCache::forgetProgram(programId);
+	glDeleteProgram(programId);
 }

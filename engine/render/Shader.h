@@ -58,4 +58,5 @@ private:
 	void enrol();
 	void linkProgram(GLuint vertexStage, GLuint fragmentStage, GLuint geometryStage);
 	void lookUpLocations();
+	void deleteProgram();
 };

@@ -10,6 +10,10 @@ void ShaderComponent::clean(MatrixStack* matrixStack, RenderOptions* renderOptio
 	dirty = false;
 }
 
+bool ShaderComponent::keepsItselfCurrent() const {
+	return false;
+}
+
 GLint ShaderComponent::uniformLocation(const std::string& name) const {
 	return glGetUniformLocation(shader->programId, name.c_str());
 }

@@ -28,6 +28,10 @@ public:
 	virtual std::string getOutColorMod() = 0;
 	virtual void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) = 0;
 	virtual void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node);
+	// True when this component's own clean keeps its uniforms right for every node drawn, so a
+	// shader made of such components need not be marked dirty for the next node. False for kinds
+	// whose every upload counts (the depth offset moves on with each one).
+	virtual bool keepsItselfCurrent() const;
 
 protected:
 	// Location of a uniform in the owning shader's current program.

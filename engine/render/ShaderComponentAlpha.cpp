@@ -40,3 +40,7 @@ std::string ShaderComponentAlpha::getOutColorMod() {
 void ShaderComponentAlpha::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable*) {
 	glUniform1f(alphaLoc, alpha);
 }
+
+bool ShaderComponentAlpha::keepsItselfCurrent() const {
+	return true;
+}

@@ -19,4 +19,6 @@ public:
 	std::string getFragmentBodyString() override;
 	std::string getOutColorMod() override;
 	void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
+	// Its value changes only through its setter, which marks it dirty.
+	bool keepsItselfCurrent() const override;
 };

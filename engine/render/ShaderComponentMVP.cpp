@@ -1,6 +1,7 @@
 #include "render/ShaderComponentMVP.h"
 
 #include "core/MatrixStack.h"
+#include "render/GlStateCache.h"
 #include "render/ShaderVocabulary.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -20,7 +21,10 @@ void ShaderComponentMVP::load() {
 }
 
 void ShaderComponentMVP::unload() {
-	if (loaded) modelMatLoc = viewMatLoc = projectionMatLoc = mvpLoc = -1;
+	if (loaded) {
+		modelMatLoc = viewMatLoc = projectionMatLoc = mvpLoc = -1;
+		for (Sent& record : sent) record = Sent();
+	}
 	ShaderComponent::unload();
 }
 
@@ -49,8 +53,27 @@ std::string ShaderComponentMVP::getOutColorMod() {
 }
 
 void ShaderComponentMVP::configureUniforms(MatrixStack* matrixStack, RenderOptions*, NodeRenderable*) {
-	glUniformMatrix4fv(modelMatLoc, 1, GL_FALSE, glm::value_ptr(matrixStack->currentModelMatrix));
-	glUniformMatrix4fv(viewMatLoc, 1, GL_FALSE, glm::value_ptr(matrixStack->viewMatrix));
-	glUniformMatrix4fv(projectionMatLoc, 1, GL_FALSE, glm::value_ptr(matrixStack->projectionMatrix));
-	glUniformMatrix4fv(mvpLoc, 1, GL_FALSE, glm::value_ptr(matrixStack->getMVP()));
+	send(modelMatLoc, matrixStack->currentModelMatrix, sent[0]);
+	send(viewMatLoc, matrixStack->viewMatrix, sent[1]);
+	send(projectionMatLoc, matrixStack->projectionMatrix, sent[2]);
+	if (mvpLoc != -1) send(mvpLoc, matrixStack->getMVP(), sent[3]);
+}
+
+void ShaderComponentMVP::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) {
+	configureUniforms(matrixStack, renderOptions, node);
+	dirty = false;
+}
+
+bool ShaderComponentMVP::keepsItselfCurrent() const {
+	return true;
+}
+
+// A uniform the compiler dropped (location -1) takes nothing. Within one drawing scope nothing
+// else writes this program's matrices, so a value already sent in it is not sent again.
+void ShaderComponentMVP::send(GLint location, const glm::mat4& value, Sent& record) {
+	if (location == -1) return;
+	const unsigned scope = GlStateCache::scope();
+	if (scope != 0 && record.scope == scope && record.value == value) return;
+	glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(value));
+	record = {value, scope};
 }

@@ -64,9 +64,10 @@ std::string ShaderComponentText::getOutColorMod() {
 	return OUT_COLOR + " *= textModFrag" + SEMI_ENDL;
 }
 
-void ShaderComponentText::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable* node) {
+void ShaderComponentText::configureUniforms(MatrixStack*, RenderOptions* renderOptions, NodeRenderable* node) {
 	lookUpLocations();
-	ShaderComponentTexture::bindTextures(node, numTexturesLoc, textureSamplerLoc, lastNumTextures);
+	ShaderComponentTexture::bindTextures(node, renderOptions, numTexturesLoc, textureSamplerLoc, lastNumTextures,
+										 nullptr);
 	glUniform4f(textColorLoc, textColor[0], textColor[1], textColor[2], textColor[3]);
 }
 

@@ -1,6 +1,8 @@
 #include "render/ShaderComponentTexture.h"
 
+#include "core/RenderOptions.h"
 #include "render/ComponentShaderBase.h"
+#include "render/GlStateCache.h"
 #include "render/MeshInterface.h"
 #include "render/ShaderVocabulary.h"
 #include "render/Texture.h"
@@ -41,6 +43,7 @@ void ShaderComponentTexture::unload() {
 	if (loaded) {
 		numTexturesLoc = textureSamplerLoc = -1;
 		lastNumTextures = 0;
+		samplersSent = SamplersSent();
 	}
 	ShaderComponent::unload();
 }
@@ -79,20 +82,31 @@ std::string ShaderComponentTexture::getOutColorMod() {
 	return OUT_COLOR + " *= modFrag" + SEMI_ENDL;
 }
 
-void ShaderComponentTexture::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable* node) {
-	bindTextures(node, numTexturesLoc, textureSamplerLoc, lastNumTextures);
+void ShaderComponentTexture::configureUniforms(MatrixStack*, RenderOptions* renderOptions, NodeRenderable* node) {
+	bindTextures(node, renderOptions, numTexturesLoc, textureSamplerLoc, lastNumTextures, &samplersSent);
 }
 
 void ShaderComponentTexture::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) {
-	if (shader != nullptr) shader->makeDirty();
+	if (shader != nullptr && !shader->componentsKeepThemselvesCurrent()) shader->makeDirty();
 	dirty = true;
 	configureUniforms(matrixStack, renderOptions, node);
 	dirty = false;
 }
 
-void ShaderComponentTexture::bindTextures(NodeRenderable* node, GLint numTexturesLoc, GLint textureSamplerLoc,
-										  int& lastNumTextures) {
-	MeshInterface* mesh = dynamic_cast<MeshInterface*>(node);
+bool ShaderComponentTexture::keepsItselfCurrent() const {
+	return true;
+}
+
+MeshInterface* ShaderComponentTexture::meshOf(NodeRenderable* node, RenderOptions* renderOptions) {
+	if (node == nullptr) return nullptr;
+	MeshInterface* drawn = renderOptions != nullptr ? renderOptions->mesh : nullptr;
+	if (drawn != nullptr && static_cast<NodeRenderable*>(drawn) == node) return drawn;
+	return dynamic_cast<MeshInterface*>(node);
+}
+
+void ShaderComponentTexture::bindTextures(NodeRenderable* node, RenderOptions* renderOptions, GLint numTexturesLoc,
+										  GLint textureSamplerLoc, int& lastNumTextures, SamplersSent* sent) {
+	MeshInterface* mesh = meshOf(node, renderOptions);
 	if (mesh == nullptr) {
 		glUniform1i(numTexturesLoc, lastNumTextures);
 		return;
@@ -103,15 +117,19 @@ void ShaderComponentTexture::bindTextures(NodeRenderable* node, GLint numTexture
 		lastNumTextures = count;
 	}
 	for (int i = 0; i < count; ++i) {
-		glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
-		glBindTexture(GL_TEXTURE_2D, mesh->textures[static_cast<size_t>(i)]->textureId);
+		GlStateCache::activeTexture(static_cast<GLuint>(i));
+		GlStateCache::bindTexture(mesh->textures[static_cast<size_t>(i)]->textureId);
 	}
 	// The mesh sets its wrap and filters on the texture of the active unit: that must be the
 	// first one, the one that shows, or it may stay incomplete and sample black.
-	if (count > 1) glActiveTexture(GL_TEXTURE0);
+	if (count > 1) GlStateCache::activeTexture(0);
 	// One call for the whole array: element-wise writes at "location + i" can land on
 	// another uniform when the compiler trimmed unused elements.
 	static const GLint units[SAMPLER_SLOTS] = {0, 1, 2, 3, 4};
 	const int slots = std::min(count, SAMPLER_SLOTS);
-	if (slots > 0) glUniform1iv(textureSamplerLoc, slots, units);
+	if (slots == 0) return;
+	const unsigned scope = GlStateCache::scope();
+	if (sent != nullptr && scope != 0 && sent->scope == scope && sent->slots >= slots) return;
+	glUniform1iv(textureSamplerLoc, slots, units);
+	if (sent != nullptr) *sent = {scope, sent->scope == scope ? std::max(sent->slots, slots) : slots};
 }

@@ -54,3 +54,7 @@ void ShaderComponentTint::configureUniforms(MatrixStack*, RenderOptions*, NodeRe
 	glUniform1f(tintGreenLoc, green);
 	glUniform1f(tintBlueLoc, blue);
 }
+
+bool ShaderComponentTint::keepsItselfCurrent() const {
+	return true;
+}

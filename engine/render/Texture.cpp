@@ -2,6 +2,7 @@
 
 #include "core/FileUtils.h"
 #include "core/Log.h"
+#include "render/GlStateCache.h"
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -47,6 +48,7 @@ void Texture::load() {
 void Texture::unload() {
 	if (!loaded) return;
 	Log::info("Unloading texture: " + src);
+	GlStateCache::forgetTexture(textureId);
 	glDeleteTextures(1, &textureId);
 	textureId = 0;
 	loaded = false;
@@ -63,7 +65,7 @@ GLenum Texture::format() const {
 }
 
 void Texture::bufferData() {
-	glBindTexture(GL_TEXTURE_2D, textureId);
+	GlStateCache::bindTexture(textureId);
 	GLenum glFormat = format();
 	UnpackAlignment1 alignment;
 	glTexImage2D(GL_TEXTURE_2D, 0, glFormat, width, height, 0, glFormat, GL_UNSIGNED_BYTE, data);
@@ -71,7 +73,7 @@ void Texture::bufferData() {
 }
 
 void Texture::bufferDataNoAlloc() {
-	glBindTexture(GL_TEXTURE_2D, textureId);
+	GlStateCache::bindTexture(textureId);
 	GLenum glFormat = format();
 	UnpackAlignment1 alignment;
 	glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, glFormat, GL_UNSIGNED_BYTE, data);
