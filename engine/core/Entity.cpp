@@ -2,6 +2,8 @@
 
 #include "core/Transform.h"
 
+#include <typeinfo>
+
 Entity::Entity() : childTransform(new Transform()) {}
 
 Entity::~Entity() {
@@ -10,6 +12,10 @@ Entity::~Entity() {
 
 void Entity::update(Step* step) {
 	if (updateEnabled) childTransform->update(step);
+}
+
+Transform* Entity::forwardsUpdateTo() {
+	return typeid(*this) == typeid(Entity) ? childTransform : nullptr;
 }
 
 void Entity::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {

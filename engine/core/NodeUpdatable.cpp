@@ -4,3 +4,7 @@ NodeUpdatable::NodeUpdatable() {
 	nodeType |= UPDATABLE;
 	updatable = this;
 }
+
+Transform* NodeUpdatable::forwardsUpdateTo() {
+	return nullptr;
+}

@@ -8,6 +8,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <typeinfo>
+
 Transform::IndicatorDrawer Transform::drawIndicator = TransformIndicator::draw;
 ComponentShaderBase* Transform::transformIndicatorShader = nullptr;
 MeshInterface* Transform::transformIndicatorMesh = nullptr;
@@ -135,11 +137,13 @@ Transform* Transform::addChild(NodeChild* node, bool underNewTransform) {
 	if (underNewTransform) {
 		Transform* t = wrap(node);
 		children.push_back(t);
+		childrenChanged();
 		t->addParent(this);
 		return t;
 	}
 	removeChild(node);
 	children.push_back(node);
+	childrenChanged();
 	node->addParent(this);
 	return nullptr;
 }
@@ -159,11 +163,13 @@ Transform* Transform::insertChildAt(NodeChild* node, int index, bool underNewTra
 	if (underNewTransform) {
 		Transform* t = wrap(node);
 		children.insert(children.begin() + index, t);
+		childrenChanged();
 		t->addParent(this);
 		return t;
 	}
 	removeChild(node);
 	children.insert(children.begin() + index, node);
+	childrenChanged();
 	node->addParent(this);
 	return nullptr;
 }
@@ -175,6 +181,7 @@ void Transform::removeChildAtIndex(unsigned index) {
 	}
 	NodeChild* node = children[index];
 	children.erase(children.begin() + index);
+	childrenChanged();
 	node->removeParent(this);
 }
 
@@ -182,6 +189,7 @@ int Transform::removeChild(NodeChild* node) {
 	for (int i = static_cast<int>(children.size()) - 1; i >= 0; --i) {
 		if (children[i] == node) {
 			children.erase(children.begin() + i);
+			childrenChanged();
 			node->removeParent(this);
 			return i;
 		}
@@ -253,14 +261,72 @@ void Transform::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 	matrixStack->pushMatrix();
 	if (!isIdentity) matrixStack->applyMatrix(getModelMatrix());
 	for (std::size_t i = 0; i < children.size(); ++i) {
-		if (children[i]->renderable != nullptr) children[i]->renderable->render(matrixStack, renderOptions);
+		NodeRenderable* renderable = partsAt(i).renderable;
+		if (renderable != nullptr) renderable->render(matrixStack, renderOptions);
 	}
 	if (drawIndicator != nullptr) drawIndicator(this, matrixStack, renderOptions);
 	matrixStack->popMatrix();
 }
 
 void Transform::update(Step* step) {
+	if (!idleKnown) updateIsIdle();
 	for (std::size_t i = 0; i < children.size(); ++i) {
-		if (children[i]->updatable != nullptr) children[i]->updatable->update(step);
+		const ChildParts& p = partsAt(i);
+		// A change below makes idleKnown false again until the next update works it out.
+		if (p.updatable == nullptr || (idleKnown && p.idle)) continue;
+		p.updatable->update(step);
+	}
+}
+
+Transform* Transform::forwardsUpdateTo() {
+	return typeid(*this) == typeid(Transform) ? this : nullptr;
+}
+
+bool Transform::updateIsIdle() {
+	if (idleKnown) return idle;
+	readParts();
+	bool all = true;
+	for (std::size_t i = 0; i < partsCount; ++i) {
+		ChildParts& p = storedParts(i);
+		Transform* next = p.updatable == nullptr ? nullptr : p.updatable->forwardsUpdateTo();
+		p.idle = p.updatable == nullptr || (next != nullptr && next->updateIsIdle());
+		all = all && p.idle;
+	}
+	idle = all;
+	idleKnown = true;
+	return idle;
+}
+
+Transform::ChildParts& Transform::storedParts(std::size_t i) {
+	return i == 0 ? firstParts : moreParts[i - 1];
+}
+
+Transform::ChildParts& Transform::partsAt(std::size_t i) {
+	if (i >= partsCount || storedParts(i).child != children[i]) readParts();
+	return storedParts(i);
+}
+
+void Transform::readParts() {
+	bool same = partsCount == children.size();
+	for (std::size_t i = 0; same && i < partsCount; ++i) same = storedParts(i).child == children[i];
+	if (same) return;
+	// Also catches `children` edited without the operations above.
+	childrenChanged();
+	for (NodeChild* c : children) {
+		const ChildParts p = {c, c->renderable, c->updatable, false};
+		if (partsCount++ == 0) {
+			firstParts = p;
+		} else {
+			moreParts.push_back(p);
+		}
+	}
+}
+
+// An unknown transform has unknown ancestors, so the walk up stops at the first one already unknown.
+void Transform::childrenChanged() {
+	partsCount = 0;
+	moreParts.clear();
+	for (Transform* t = this; t != nullptr && t->idleKnown; t = t->parents.empty() ? nullptr : t->parents.front()) {
+		t->idleKnown = false;
 	}
 }

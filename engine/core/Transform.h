@@ -18,7 +18,33 @@ class MeshInterface;
 // matrices behind dirty flags, and a cached world matrix. It owns its non-shared children
 // (deleted with it) and holds one counted reference to each shared one (released with it).
 class Transform : public virtual NodeChild, public virtual NodeLoadable, public virtual NodeRenderable, public virtual NodeUpdatable {
+private:
+	// A child's capability parts, read once: they never change after construction. The walks
+	// read them here instead of reaching each child's Node through its virtual base.
+	struct ChildParts {
+		NodeChild* child;
+		NodeRenderable* renderable;
+		NodeUpdatable* updatable;
+		// Its update does nothing (valid while idleKnown).
+		bool idle;
+	};
+
+	// What every walk reads comes first, next to the object's table pointer. The first child's
+	// parts live in the object itself, so a transform with one child (every wrapper) needs no
+	// second allocation to be walked.
+	std::size_t partsCount = 0;
+	ChildParts firstParts{};
+	std::vector<ChildParts> moreParts;
+	bool idleKnown = false;
+	bool idle = false;
+
 public:
+	bool isIdentity = true;
+	// Changed through the operations below. Update skips subtrees it knows to be idle, and a list
+	// edited by hand is noticed only when a walk next passes this transform.
+	std::vector<NodeChild*> children;
+	bool modelMatrixDirty = true;
+	glm::mat4 modelMatrix{1.0f};
 	glm::vec3 translationVector{0.0f, 0.0f, 0.0f};
 	glm::vec3 scaleVector{1.0f, 1.0f, 1.0f};
 	glm::quat orientation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -30,11 +56,7 @@ public:
 	glm::mat4 orientationMatrix{1.0f};
 	bool orientationScaleMatrixDirty = true;
 	glm::mat4 orientationScaleMatrix{1.0f};
-	bool modelMatrixDirty = true;
-	glm::mat4 modelMatrix{1.0f};
-	bool isIdentity = true;
 	glm::mat4 cumulativeModelMatrix{1.0f};
-	std::vector<NodeChild*> children;
 
 	// Hook for the debug axis indicator, drawn in this transform's space after its children.
 	// The installed drawer (TransformIndicator::draw) touches GL only while quen::debugDrawing is on,
@@ -75,9 +97,21 @@ public:
 	void load() override;
 	void unload() override;
 	void render(MatrixStack* matrixStack, RenderOptions* renderOptions) override;
+	// Children whose update would provably do nothing but pass the step on (see
+	// NodeUpdatable::forwardsUpdateTo) are not walked.
 	void update(Step* step) override;
+	Transform* forwardsUpdateTo() override;
+	// Nothing below does anything with an update: every updatable node down the tree only forwards it.
+	bool updateIsIdle();
 
 private:
 	bool wouldMakeCycle(NodeChild* node);
 	Transform* wrap(NodeChild* node);
+	// The parts of children[i]; they are read again whenever the list changed, also when code
+	// edited `children` directly.
+	ChildParts& partsAt(std::size_t i);
+	ChildParts& storedParts(std::size_t i);
+	void readParts();
+	// After a change to the children: here and above, which subtrees are idle must be worked out again.
+	void childrenChanged();
 };

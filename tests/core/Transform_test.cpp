@@ -327,3 +327,76 @@ TEST(Transform, UpdateLoadAndUnloadReachEveryChild) {
 	root.unload();
 	EXPECT_FALSE(root.loaded || spawner->loaded || spawned->loaded);
 }
+
+// Subtrees of plain transforms and entities over non-updatable leaves are idle and not walked;
+// anything that acts on an update makes the subtree busy again, however and whenever it arrives.
+TEST(Transform, UpdateSkipsOnlySubtreesThatProvablyDoNothing) {
+	struct Counting : Entity {
+		int updates = 0;
+		void update(Step* step) override {
+			++updates;
+			Entity::update(step);
+		}
+	};
+	Transform root;
+	Entity* plain = new Entity();
+	root.addChild(plain, false);
+	plain->childTransform->addChild(new Leaf(), true);
+	EXPECT_TRUE(root.updateIsIdle());
+	root.update(nullptr);
+
+	// A probe deep below the idle entity, added through the tree's operations.
+	ProbeNode* deep = new ProbeNode();
+	plain->childTransform->children.front()->transform->addChild(deep, true);
+	EXPECT_FALSE(root.updateIsIdle());
+	root.update(nullptr);
+	EXPECT_EQ(deep->updates, 1);
+
+	// A subclass that overrides update is never skipped, even with nothing below it.
+	Counting* counting = new Counting();
+	root.addChild(counting, true);
+	Transform* deepWrapper = deep->getFirstParent();
+	plain->childTransform->children.front()->transform->removeChild(deepWrapper);
+	delete deepWrapper;
+	EXPECT_FALSE(root.updateIsIdle());
+	root.update(nullptr);
+	EXPECT_EQ(counting->updates, 1);
+
+	// A node pushed into the list by hand, bypassing the operations, is noticed by the next walk
+	// that passes its transform: drawing reaches it, and updates do from then on.
+	Transform* countingWrapper = counting->getFirstParent();
+	root.removeChild(countingWrapper);
+	delete countingWrapper;
+	EXPECT_TRUE(root.updateIsIdle());
+	ProbeNode* pushed = new ProbeNode();
+	plain->childTransform->children.push_back(pushed);
+	pushed->parents.push_back(plain->childTransform);
+	MatrixStack stack;
+	RenderOptions options;
+	root.render(&stack, &options);
+	EXPECT_EQ(pushed->renders, 1);
+	root.update(nullptr);
+	EXPECT_EQ(pushed->updates, 1);
+	plain->childTransform->children.pop_back();
+	delete pushed;
+	root.render(&stack, &options);
+
+	// A node added under an idle sibling during the walk is reached by that same walk.
+	struct Planter : ProbeNode {
+		Transform* target = nullptr;
+		ProbeNode* planted = nullptr;
+		void update(Step* step) override {
+			ProbeNode::update(step);
+			if (planted == nullptr) target->addChild(planted = new ProbeNode(), true);
+		}
+	};
+	Transform tree;
+	Planter* planter = new Planter();
+	tree.addChild(planter, false);
+	Entity* later = new Entity();
+	tree.addChild(later, false);
+	planter->target = later->childTransform;
+	tree.update(nullptr);
+	ASSERT_NE(planter->planted, nullptr);
+	EXPECT_EQ(planter->planted->updates, 1);
+}
