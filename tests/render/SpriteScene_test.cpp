@@ -283,4 +283,87 @@ TEST_F(SpriteSceneTest, DrawingLeavesTheLastMeshsStateAndTheCallersVertexArray) 
 	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+namespace {
+// GLEW's entry points swapped for counters while alive, so a test can see which calls a frame makes.
+struct CallCounts {
+	int useProgram = 0, bindVertexArray = 0, uniformMatrix = 0, uniformInt = 0, draws = 0;
+};
+CallCounts counted;
+PFNGLUSEPROGRAMPROC realUseProgram;
+PFNGLBINDVERTEXARRAYPROC realBindVertexArray;
+PFNGLUNIFORMMATRIX4FVPROC realUniformMatrix4fv;
+PFNGLUNIFORM1IVPROC realUniform1iv;
+PFNGLDRAWRANGEELEMENTSPROC realDrawRangeElements;
+
+class GlCallCounter {
+public:
+	GlCallCounter() {
+		counted = CallCounts();
+		realUseProgram = __glewUseProgram;
+		realBindVertexArray = __glewBindVertexArray;
+		realUniformMatrix4fv = __glewUniformMatrix4fv;
+		realUniform1iv = __glewUniform1iv;
+		realDrawRangeElements = __glewDrawRangeElements;
+		__glewUseProgram = [](GLuint p) { ++counted.useProgram, realUseProgram(p); };
+		__glewBindVertexArray = [](GLuint a) { ++counted.bindVertexArray, realBindVertexArray(a); };
+		__glewUniformMatrix4fv = [](GLint l, GLsizei n, GLboolean t, const GLfloat* v) {
+			++counted.uniformMatrix, realUniformMatrix4fv(l, n, t, v);
+		};
+		__glewUniform1iv = [](GLint l, GLsizei n, const GLint* v) { ++counted.uniformInt, realUniform1iv(l, n, v); };
+		__glewDrawRangeElements = [](GLenum m, GLuint s, GLuint e, GLsizei n, GLenum t, const void* i) {
+			++counted.draws, realDrawRangeElements(m, s, e, n, t, i);
+		};
+	}
+	~GlCallCounter() {
+		__glewUseProgram = realUseProgram;
+		__glewBindVertexArray = realBindVertexArray;
+		__glewUniformMatrix4fv = realUniformMatrix4fv;
+		__glewUniform1iv = realUniform1iv;
+		__glewDrawRangeElements = realDrawRangeElements;
+	}
+	GlCallCounter(const GlCallCounter&) = delete;
+	GlCallCounter& operator=(const GlCallCounter&) = delete;
+};
+
+}
+
+// Within a scene, a sprite like the one before it costs a bind of its vertex array, one matrix
+// and its draw: the program and sampler slots are already set (and so are its texture and
+// sampling, through GL 1.1 entry points that cannot be counted here).
+TEST_F(SpriteSceneTest, ASpriteLikeThePreviousOneSetsOnlyItsVertexArrayAndMatrix) {
+	Shader* shader = keep(baseShader());
+	Texture* disc = solidTexture({10, 200, 30, 255});
+	for (int i = 0; i < 10; ++i) addSprite(shader, disc, 20.0f + 20 * i, 128, 16);
+	drawFrame();
+	MatrixStack matrixStack;
+	RenderOptions options;
+	options.viewPortWidth = options.viewPortHeight = SIZE;
+	{
+		GlCallCounter counter;
+		scene->render(&matrixStack, &options);
+	}
+	EXPECT_EQ(counted.draws, 10);
+	EXPECT_EQ(counted.useProgram, 1);
+	EXPECT_EQ(counted.bindVertexArray, 10 + 1);  // one per sprite, one to put the caller's back
+	EXPECT_EQ(counted.uniformMatrix, 10);
+	EXPECT_EQ(counted.uniformInt, 1);
+	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Values written into the program between two frames by someone else are sent again in the next.
+TEST_F(SpriteSceneTest, UniformsChangedBetweenFramesAreSentAgain) {
+	Shader* shader = keep(baseShader());
+	addSprite(shader, solidTexture({0, 0, 255, 255}), 128, 128, 32);
+	for (int frameNumber = 0; frameNumber < 2; ++frameNumber) {
+		drawFrame();
+		EXPECT_TRUE(near(at(128, 128), {0, 0, 255, 255})) << "frame " << frameNumber;
+		glUseProgram(shader->programId);
+		const glm::mat4 away = glm::mat4(0.0f);
+		glUniformMatrix4fv(glGetUniformLocation(shader->programId, "MVP"), 1, GL_FALSE, &away[0][0]);
+		glUniform1i(glGetUniformLocation(shader->programId, "textureSampler[0]"), 3);
+		glUseProgram(0);
+	}
+	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 }  // namespace
