@@ -13,7 +13,10 @@ GLFWwindow* GlContext::ensure(int width, int height) {
 		return window;
 	}
 	if (!glfwInit()) {
-		std::fprintf(stderr, "GlContext: glfwInit failed (is DISPLAY set? run under xvfb-run)\n");
+		const char* reason = nullptr;
+		glfwGetError(&reason);
+		std::fprintf(stderr, "GlContext: glfwInit failed: %s (is DISPLAY set? run under xvfb-run)\n",
+			reason != nullptr ? reason : "no reason given");
 		std::exit(1);
 	}
 	window = glfwCreateWindow(width, height, "vantor test", nullptr, nullptr);
