@@ -13,7 +13,9 @@ run_suite() {
   local dir=$1; shift
   cmake -S . -B "$dir" -DVANTOR_TESTS=ON "$@" >/dev/null
   cmake --build "$dir" -j"$JOBS"
-  (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$JOBS")
+  # -noreset: an X server resets when its last client leaves and drops connections made
+  # meanwhile, so a test starting as the others end would fail to open the display.
+  (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j"$JOBS")
 }
 
 echo "== tests"
