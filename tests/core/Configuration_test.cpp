@@ -9,8 +9,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -257,6 +260,28 @@ TEST_F(Settings, UnparsableFileIsReportedKeptAndLeavesTheRecord) {
 		EXPECT_EQ(config.fps, 25.0);
 		EXPECT_EQ(config.title, "Kept");
 		EXPECT_TRUE(config.gain.empty());
+	}
+}
+
+// Only a regular file is settings: a folder is no file, and opening a FIFO would wait for a writer.
+TEST_F(Settings, AFolderOrFifoInThePlaceOfTheFileIsReportedAndLeftAlone) {
+	const struct {
+		const char* kind;
+		std::function<void()> make;
+		bool (*still)(const std::filesystem::path&);
+	} cases[] = {
+		{"folder", [] { std::filesystem::create_directory(PATH); }, std::filesystem::is_directory},
+		{"fifo", [] { ASSERT_EQ(mkfifo(PATH, 0600), 0); }, std::filesystem::is_fifo},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.kind);
+		c.make();
+		log.clear();
+		config.load(PATH);
+		EXPECT_EQ(log.messages(Log::Level::ERROR).at(0), "File \"data/config.json\" could not be created.");
+		EXPECT_TRUE(log.contains(Log::Level::ERROR, "File \"data/config.json\" could not be opened for reading."));
+		EXPECT_TRUE(c.still(PATH));
+		std::filesystem::remove(PATH);
 	}
 }
 

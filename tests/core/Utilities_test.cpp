@@ -11,6 +11,10 @@
 #include <ctime>
 #include <fstream>
 #include <regex>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
 
 TEST(Easing, Table) {
 	struct Case {
@@ -98,4 +102,26 @@ TEST(Files, PathsAreNormalisedByTextBeforeOpening) {
 	EXPECT_EQ(readFile("assets/textures/../engine basics/x.txt"), "found");
 	EXPECT_EQ(normalisedPath("a/./b/../c"), "a/c");
 	EXPECT_EQ(normalisedPath(""), "");
+	// Content written on Windows: backslashes are separators too.
+	EXPECT_EQ(normalisedPath("a\\.\\b\\..\\c"), "a/c");
+	EXPECT_EQ(readFile("assets\\textures\\..\\engine basics\\x.txt"), "found");
+}
+
+// Only regular files are read: a folder cannot be, and opening a FIFO would wait for a writer.
+TEST(Files, FoldersAndFifosAreNoFiles) {
+	TempDir dir;
+	LogCapture log;
+	std::filesystem::create_directory("folder");
+	ASSERT_EQ(mkfifo("fifo", 0600), 0);
+	for (const std::string path : {"folder", "fifo"}) {
+		SCOPED_TRACE(path);
+		log.clear();
+		EXPECT_FALSE(fileExists(path));
+		EXPECT_EQ(readFile(path), "");
+		EXPECT_FALSE(createFileIfMissing(path));
+		EXPECT_EQ(log.messages(Log::Level::ERROR),
+				  (std::vector<std::string>{"File \"" + path + "\" could not be opened for reading.",
+											"File \"" + path + "\" could not be created."}));
+	}
+	EXPECT_TRUE(std::filesystem::is_fifo("fifo"));
 }
