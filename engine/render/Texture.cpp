@@ -7,10 +7,67 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
+// Largest picture decoded: 4096 x 4096 pixels, 64 MB at four channels. A file's header is read
+// before its pixels, so a few bytes that claim a huge picture cost nothing.
+constexpr long long MAX_IMAGE_PIXELS = 4096LL * 4096LL;
+
+struct FileCloser {
+	void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Why a picture of this size cannot become a texture; empty when it can.
+std::string sizeProblem(int w, int h) {
+	if (w <= 0 || h <= 0) return "has no pixels (" + std::to_string(w) + " x " + std::to_string(h) + ")";
+	GLint glMaximum = 0;  // stays 0 without a current context: no limit known
+	glGetIntegerv(GL_MAX_TEXTURE_SIZE, &glMaximum);
+	const std::string size = std::to_string(w) + " x " + std::to_string(h);
+	if (glMaximum > 0 && (w > glMaximum || h > glMaximum)) {
+		return "is too large (" + size + "; the GL takes at most " + std::to_string(glMaximum) + " a side)";
+	}
+	if (static_cast<long long>(w) * h > MAX_IMAGE_PIXELS) {
+		return "is too large (" + size + "; at most " + std::to_string(MAX_IMAGE_PIXELS) + " pixels)";
+	}
+	return "";
+}
+
+std::string decodeFailure() {
+	return std::string("could not be decoded (") + stbi_failure_reason() + ")";
+}
+
+// The file's pixels, or null with the reason; the size is checked from the header first.
+unsigned char* decodeImage(const std::string& src, int& w, int& h, int& c, std::string& problem) {
+	const File file(isRegularFile(src) ? std::fopen(normalisedPath(src).c_str(), "rb") : nullptr);
+	if (!file) {
+		problem = "could not be opened";
+		return nullptr;
+	}
+	if (!stbi_info_from_file(file.get(), &w, &h, &c)) {
+		problem = decodeFailure();
+		return nullptr;
+	}
+	problem = sizeProblem(w, h);
+	if (!problem.empty()) return nullptr;
+	unsigned char* pixels = stbi_load_from_file(file.get(), &w, &h, &c, 0);
+	if (pixels == nullptr) {
+		problem = decodeFailure();
+		return nullptr;
+	}
+	// The decoder may report a size of its own (a zero side still gives pixels).
+	problem = sizeProblem(w, h);
+	if (!problem.empty()) {
+		stbi_image_free(pixels);
+		return nullptr;
+	}
+	return pixels;
+}
+
 // Rows of 1-3 channel images are not multiples of 4 bytes: upload them unpadded.
 class UnpackAlignment1 {
 public:
@@ -90,9 +147,10 @@ void Texture::loadImageData() {
 	int h = 0;
 	int c = 0;
 	unloadImageData();  // decoding again replaces, never orphans, the pixels held
-	data = stbi_load(normalisedPath(src).c_str(), &w, &h, &c, 0);
+	std::string problem;
+	data = decodeImage(src, w, h, c, problem);
 	if (data == nullptr) {
-		Log::warn("Texture \"" + src + "\" could not be decoded (" + stbi_failure_reason() + "); using a placeholder");
+		Log::warn("Texture \"" + src + "\" " + problem + "; using a placeholder");
 		makePlaceholder();
 		return;
 	}

@@ -19,7 +19,8 @@ Texture_NineSliced::~Texture_NineSliced() {
 void Texture_NineSliced::load() {
 	const bool wasLoaded = loaded;
 	Texture::load();
-	if (wasLoaded || data == nullptr) return;
+	// The guides are read from row 0 and column 0: an image without pixels has neither.
+	if (wasLoaded || data == nullptr || width <= 0 || height <= 0) return;
 	findRun(width, true, sliceX1, sliceX2);
 	findRun(height, false, sliceY1, sliceY2);
 	slice();

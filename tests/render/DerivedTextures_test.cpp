@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -300,10 +301,16 @@ TEST_F(DerivedTextureTest, TinyNineSlicedImagesStayInsideTheirPixels) {
 		EXPECT_EQ(loadedPatches, c.size == 3 ? 4 : (c.size == 2 ? 1 : 0));
 	}
 
-	// A missing file becomes a one-pixel placeholder: no patch, no crash.
-	Texture_NineSliced missing("no-such.png", false, false);
-	missing.load();
-	for (const Patch* p : missing.patches) EXPECT_FALSE(p->loaded);
+	// A missing file, or a picture with a side of 0, becomes a one-pixel placeholder: no patch,
+	// and no guide read outside the pixels.
+	std::ofstream("wide.pgm", std::ios::binary) << "P5\n8 0\n255\n";
+	std::ofstream("tall.pgm", std::ios::binary) << "P5\n0 8\n255\n";
+	for (const char* src : {"no-such.png", "wide.pgm", "tall.pgm"}) {
+		Texture_NineSliced placeholder(src, false, false);
+		placeholder.load();
+		EXPECT_EQ(placeholder.width * placeholder.height, 1) << src;
+		for (const Patch* p : placeholder.patches) EXPECT_FALSE(p->loaded) << src;
+	}
 }
 
 TEST_F(DerivedTextureTest, SamplerForwardsLoadingAndReleasesItsTexture) {

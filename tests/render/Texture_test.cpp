@@ -241,6 +241,45 @@ TEST_F(TextureTest, MissingOrUndecodableImageBecomesAVisiblePlaceholder) {
 	}
 }
 
+// An uncompressed 24-bit TGA header claiming a size, and a few pixels of the many it claims.
+std::string tgaClaiming(int width, int height) {
+	const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+		static_cast<unsigned char>(width & 255), static_cast<unsigned char>(width >> 8),
+		static_cast<unsigned char>(height & 255), static_cast<unsigned char>(height >> 8), 24, 0};
+	return std::string(reinterpret_cast<const char*>(header), sizeof header) + std::string(30, '\x7f');
+}
+
+TEST_F(TextureTest, ImagesWithoutPixelsOrTooLargeAreRefusedBeforeDecoding) {
+	GLint glMaximum = 0;
+	glGetIntegerv(GL_MAX_TEXTURE_SIZE, &glMaximum);
+	ASSERT_LT(glMaximum, 20996);
+	const struct {
+		const char* src;
+		std::string bytes;
+		std::string problem;
+	} cases[] = {
+		// The decoder gives pixels for a side of 0; the texture must not take them.
+		{"wide.pgm", "P5\n8 0\n255\n", "has no pixels (8 x 0)"},
+		{"tall.pgm", "P5\n0 8\n255\n", "has no pixels (0 x 8)"},
+		// 480 MB from 48 bytes, and taller than any texture the GL can hold.
+		{"tall.tga", tgaClaiming(7633, 20996),
+		 "is too large (7633 x 20996; the GL takes at most " + std::to_string(glMaximum) + " a side)"},
+		{"budget.tga", tgaClaiming(4097, 4096), "is too large (4097 x 4096; at most 16777216 pixels)"},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.src);
+		std::ofstream(c.src, std::ios::binary) << c.bytes;
+		log.clear();
+		Texture t(c.src, true, false, false);
+		t.load();
+		EXPECT_EQ(t.width, 1);
+		EXPECT_EQ(t.height, 1);
+		EXPECT_EQ(readBackRgba(t), (Bytes{255, 0, 255, 255}));
+		EXPECT_EQ(log.messages(Log::Level::WARN),
+				  std::vector<std::string>{"Texture \"" + std::string(c.src) + "\" " + c.problem + "; using a placeholder"});
+	}
+}
+
 TEST_F(TextureTest, KeptPixelsReuploadWithoutTheFileDroppedOnesDecodeAgain) {
 	const Bytes pixels = pattern(3, 2, 3);
 	writePng("kept.png", 3, 2, 3, pixels);
