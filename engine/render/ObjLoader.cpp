@@ -1,23 +1,47 @@
 #include "render/ObjLoader.h"
 
 #include "core/FileUtils.h"
+#include "core/Log.h"
 #include "render/TriMesh.h"
 
 #include <tiny_obj_loader.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <tuple>
 
 namespace {
 
-[[noreturn]] void fail(const std::string& message) {
-	std::fputs(message.c_str(), stderr);
-	std::fputc('\n', stderr);
-	std::fflush(stderr);
-	// Like the log's fatal stop: no shut-down, no static destructors.
-	std::_Exit(1);
+// Material files named by an OBJ are looked up in the OBJ's own folder, and only regular files
+// are read: a name such as /dev/zero would otherwise be read as one endless line.
+class MaterialsBesideObj : public tinyobj::MaterialReader {
+public:
+	explicit MaterialsBesideObj(const std::string& objPath)
+		: folder(std::filesystem::path(normalisedPath(objPath)).parent_path().string()) {}
+
+	bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
+					std::map<std::string, int>* byName, std::string* warnings, std::string* errors) override {
+		// Joined as text, so an absolute name stays inside the folder too.
+		const std::string path = folder.empty() ? name : folder + "/" + name;
+		std::ifstream in;
+		if (isRegularFile(path)) in.open(normalisedPath(path));
+		if (!in.is_open()) {
+			*warnings += "Material file \"" + path + "\" could not be opened.\n";
+			return false;
+		}
+		tinyobj::LoadMtl(byName, materials, &in, warnings, errors);
+		return true;
+	}
+
+private:
+	std::string folder;
+};
+
+std::string withoutFinalNewline(std::string text) {
+	while (!text.empty() && text.back() == '\n') text.pop_back();
+	return text;
 }
 
 // -1 means "absent" for normals and texture coordinates; a position is always required.
@@ -28,16 +52,17 @@ bool inRange(int index, size_t count, bool optional) {
 
 // The reader only warns about faces that name data the file does not have; reading them would
 // run past its arrays. Checked for every shape before any mesh is made.
-void checkCorners(const std::vector<tinyobj::shape_t>& shapes, const tinyobj::attrib_t& attrib, const std::string& path) {
+bool cornersExist(const std::vector<tinyobj::shape_t>& shapes, const tinyobj::attrib_t& attrib) {
 	for (const tinyobj::shape_t& shape : shapes) {
 		for (const tinyobj::index_t& corner : shape.mesh.indices) {
 			if (!inRange(corner.vertex_index, attrib.vertices.size() / 3, false)
 				|| !inRange(corner.normal_index, attrib.normals.size() / 3, true)
 				|| !inRange(corner.texcoord_index, attrib.texcoords.size() / 2, true)) {
-				fail("OBJ file \"" + path + "\": a face names a vertex, normal or texture coordinate that does not exist.");
+				return false;
 			}
 		}
 	}
+	return true;
 }
 
 // White, with the corner's normal and texture coordinates, or zeros where the file has none.
@@ -78,19 +103,26 @@ TriMesh* buildMesh(const tinyobj::shape_t& shape, const tinyobj::attrib_t& attri
 }
 
 std::vector<TriMesh*> loadObjMeshes(std::string path, bool autoRelease) {
-	// Only for its log lines and its fatal error on a file that cannot be opened.
-	readFile(path);
+	// A file that cannot be opened is readFile's error and reads as an empty file: no meshes.
+	std::istringstream text(readFile(path));
 
 	tinyobj::attrib_t attrib;
 	std::vector<tinyobj::shape_t> shapes;
 	std::vector<tinyobj::material_t> materials;
 	std::string warnings, error;
-	const std::string file = normalisedPath(path);
-	// A missing material file is only a warning of the reader's, never an error here.
-	const bool read = tinyobj::LoadObj(&attrib, &shapes, &materials, &warnings, &error, file.c_str(), nullptr, true);
-	if (!error.empty()) fail(error);
-	if (!read) fail("OBJ file \"" + path + "\" could not be read.");
-	checkCorners(shapes, attrib, path);
+	MaterialsBesideObj materialFiles(path);
+	const bool read = tinyobj::LoadObj(&attrib, &shapes, &materials, &warnings, &error, &text, &materialFiles, true);
+	const std::string named = "OBJ file \"" + path + "\"";
+	// Missing material files are only warnings: the engine does not use materials.
+	if (!warnings.empty()) Log::warn(named + ": " + withoutFinalNewline(warnings));
+	if (!read || !error.empty()) {
+		Log::error(named + " could not be read: " + withoutFinalNewline(error));
+		return {};
+	}
+	if (!cornersExist(shapes, attrib)) {
+		Log::error(named + ": a face names a vertex, normal or texture coordinate that does not exist.");
+		return {};
+	}
 
 	std::vector<TriMesh*> meshes;
 	for (const tinyobj::shape_t& shape : shapes) meshes.push_back(buildMesh(shape, attrib, autoRelease));

@@ -5,8 +5,9 @@
 
 class TriMesh;
 
-// Reads an OBJ file (and the material files it names, relative to the working directory) into
-// one triangle mesh per shape, in the file's order; the caller owns the meshes. A file the
-// reader rejects, or a face naming a vertex that does not exist, ends the process with exit
-// code 1 after writing the reason to standard error.
+// Reads an OBJ file (and the material files it names, relative to the OBJ's folder) into one
+// triangle mesh per shape, in the file's order; the caller owns the meshes. A file that cannot
+// be opened, one the reader rejects, or a face naming a vertex that does not exist is an error
+// naming the file (fatal in the program: exit status 1 with the message on standard error);
+// when errors are not fatal it gives no meshes.
 std::vector<TriMesh*> loadObjMeshes(std::string path, bool autoRelease);

@@ -145,14 +145,41 @@ TEST_F(ObjLoaderTest, PositionsReachTheGpuAtTheFirstClean) {
 	EXPECT_EQ((std::vector<GLuint>(indices, indices + 3)), (std::vector<GLuint>{0, 1, 2}));
 }
 
-TEST_F(ObjLoaderTest, MaterialsAreLookedUpFromTheWorkingDirectoryAndMayBeMissing) {
+TEST_F(ObjLoaderTest, MaterialsAreLookedUpBesideTheObjAndOnlyInRegularFiles) {
 	std::filesystem::create_directories("meshes/sub");
-	writeFile("meshes/sub/model.obj", "mtllib absent.mtl\nusemtl red\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
-	// The folder "nowhere" does not exist: the path is resolved by its text.
-	meshes = loadObjMeshes("meshes/nowhere/../sub/model.obj", false);
-	ASSERT_EQ(meshes.size(), 1u);
-	EXPECT_EQ(meshes[0]->indices.size(), 3u);
-	EXPECT_TRUE(log.contains(Log::Level::INFO, "File \"meshes/nowhere/../sub/model.obj\" read."));
+	const std::string shape = "usemtl red\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+	writeFile("meshes/sub/red.mtl", "newmtl red\nKd 1 0 0\n");
+	const struct {
+		const char* mtllib;
+		const char* warning;  // part of the warning naming the file not read, or null for none
+	} cases[] = {
+		{"red.mtl", nullptr},
+		// The working folder is not searched.
+		{"absent.mtl", "\"meshes/sub/absent.mtl\" could not be opened"},
+		// Not regular files: a device read would never end, a folder cannot be read.
+		{"/dev/zero", "\"meshes/sub//dev/zero\" could not be opened"},
+		{"../sub", "\"meshes/sub/../sub\" could not be opened"},
+	};
+	writeFile("absent.mtl", "newmtl red\n");
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.mtllib);
+		log.clear();
+		writeFile("meshes/sub/model.obj", std::string("mtllib ") + c.mtllib + "\n" + shape);
+		// The folder "nowhere" does not exist: the path is resolved by its text.
+		const std::vector<TriMesh*> loaded = loadObjMeshes("meshes/nowhere/../sub/model.obj", false);
+		ASSERT_EQ(loaded.size(), 1u);
+		EXPECT_EQ(loaded[0]->indices.size(), 3u);
+		delete loaded[0];
+		EXPECT_TRUE(log.messages(Log::Level::ERROR).empty());
+		const std::vector<std::string> warnings = log.messages(Log::Level::WARN);
+		if (c.warning == nullptr) {
+			EXPECT_TRUE(warnings.empty());
+		} else {
+			ASSERT_EQ(warnings.size(), 1u);
+			EXPECT_NE(warnings[0].find("OBJ file \"meshes/nowhere/../sub/model.obj\""), std::string::npos) << warnings[0];
+			EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+		}
+	}
 }
 
 TEST_F(ObjLoaderTest, TheEngineLogoLoads) {
@@ -165,34 +192,54 @@ TEST_F(ObjLoaderTest, TheEngineLogoLoads) {
 	}
 }
 
-// Broken files end the process. Run in a fresh process without a GL window.
-TEST(ObjLoaderDeathTest, BrokenFilesExitWithCodeOneAndSayWhy) {
-	GTEST_FLAG_SET(death_test_style, "threadsafe");
-	TempDir dir;
-	const struct {
-		const char* text;
-		const char* message;
-	} cases[] = {
-		{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n", "a face names a vertex"},
-		{"v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//2 3//1\n", "a face names a vertex, normal"},
-		{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/4 2/4 3/4\n", "texture coordinate that does not exist"},
-		{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n", "Failed parse `f' line"},
-	};
-	for (const auto& c : cases) {
-		writeFile("broken.obj", c.text);
-		EXPECT_EXIT(loadObjMeshes("broken.obj", false), ::testing::ExitedWithCode(1), c.message) << c.text;
+const struct {
+	const char* text;
+	const char* message;
+} BROKEN[] = {
+	{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n", "OBJ file \"model.obj\": a face names a vertex"},
+	{"v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//2 3//1\n", "a face names a vertex, normal"},
+	{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/4 2/4 3/4\n", "texture coordinate that does not exist"},
+	{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n", "OBJ file \"model.obj\" could not be read: Failed parse `f' line"},
+};
+
+TEST_F(ObjLoaderTest, BrokenFilesAreErrorsNamingTheFileAndGiveNoMeshes) {
+	for (const auto& c : BROKEN) {
+		SCOPED_TRACE(c.text);
+		log.clear();
+		EXPECT_TRUE(load(c.text).empty());
+		const std::vector<std::string> errors = log.messages(Log::Level::ERROR);
+		ASSERT_EQ(errors.size(), 1u);
+		EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
+	}
+	// Not a regular file: the same error as a missing one.
+	std::filesystem::create_directory("folder.obj");
+	for (const char* path : {"absent.obj", "folder.obj"}) {
+		log.clear();
+		EXPECT_TRUE(loadObjMeshes(path, false).empty());
+		EXPECT_EQ(log.messages(Log::Level::ERROR),
+				  std::vector<std::string>{"File \"" + std::string(path) + "\" could not be opened for reading."});
 	}
 }
 
-TEST(ObjLoaderDeathTest, AMissingFileEndsTheProgram) {
+// With errors fatal, as in the program, a broken file ends the process with status 1 and says why.
+// Run in a fresh process without a GL window.
+TEST(ObjLoaderDeathTest, BrokenFilesExitWithCodeOneAndSayWhy) {
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	TempDir dir;
-	// With errors fatal (as in the program) the file reader stops first; without, the OBJ reader does.
+	for (const auto& c : BROKEN) {
+		writeFile("model.obj", c.text);
+		EXPECT_EXIT(
+			{
+				Log::THROW_ON_ERROR = true;
+				loadObjMeshes("model.obj", false);
+			},
+			::testing::ExitedWithCode(1), c.message)
+			<< c.text;
+	}
 	EXPECT_EXIT(
 		{
 			Log::THROW_ON_ERROR = true;
 			loadObjMeshes("absent.obj", false);
 		},
 		::testing::ExitedWithCode(1), "File \"absent.obj\" could not be opened for reading.");
-	EXPECT_EXIT(loadObjMeshes("absent.obj", false), ::testing::ExitedWithCode(1), "Cannot open file \\[absent.obj\\]");
 }
