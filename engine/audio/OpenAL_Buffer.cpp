@@ -11,24 +11,26 @@
 #include <vector>
 
 namespace {
-// Frames read per block while mixing a many-channel file down to mono.
-constexpr sf_count_t MIX_BLOCK_FRAMES = 4096;
+// Frames decoded per block.
+constexpr sf_count_t BLOCK_FRAMES = 4096;
 
-bool readAll(SNDFILE* file, std::int16_t* out, sf_count_t count) {
-	return sf_read_short(file, out, count) == count;
-}
-
-// Averages the channels of each frame, so the mono result cannot clip.
-bool readMixedDown(SNDFILE* file, std::int16_t* out, sf_count_t frames, int channels) {
-	std::vector<short> block(static_cast<size_t>(MIX_BLOCK_FRAMES * channels));
+// Decodes block by block, so memory follows the sound the file really holds, not the length its
+// header claims. Files of more than two channels are mixed down to mono by averaging each frame,
+// so the result cannot clip. False when the file ends before `frames`.
+bool readFrames(SNDFILE* file, sf_count_t frames, int channels, std::vector<std::int16_t>& out) {
+	std::vector<short> block(static_cast<size_t>(BLOCK_FRAMES * channels));
 	sf_count_t done = 0;
 	while (done < frames) {
-		sf_count_t got = sf_readf_short(file, block.data(), std::min(MIX_BLOCK_FRAMES, frames - done));
+		const sf_count_t got = sf_readf_short(file, block.data(), std::min(BLOCK_FRAMES, frames - done));
 		if (got <= 0) return false;
-		for (sf_count_t f = 0; f < got; ++f) {
-			int sum = 0;
-			for (int c = 0; c < channels; ++c) sum += block[static_cast<size_t>(f * channels + c)];
-			out[done + f] = static_cast<std::int16_t>(sum / channels);
+		if (channels <= 2) {
+			out.insert(out.end(), block.begin(), block.begin() + got * channels);
+		} else {
+			for (sf_count_t f = 0; f < got; ++f) {
+				int sum = 0;
+				for (int c = 0; c < channels; ++c) sum += block[static_cast<size_t>(f * channels + c)];
+				out.push_back(static_cast<std::int16_t>(sum / channels));
+			}
 		}
 		done += got;
 	}
@@ -53,6 +55,10 @@ OpenAL_Buffer::~OpenAL_Buffer() {
 
 void OpenAL_Buffer::decode(const char* path) {
 	SF_INFO info{};
+	if (!isRegularFile(path)) {
+		Log::warn(std::string("Could not open sound file ") + path + ": missing, or not a regular file");
+		return;
+	}
 	SNDFILE* file = sf_open(normalisedPath(path).c_str(), SFM_READ, &info);
 	if (file == nullptr) {
 		Log::warn(std::string("Could not open sound file ") + path + ": " + sf_strerror(nullptr));
@@ -66,19 +72,17 @@ void OpenAL_Buffer::decode(const char* path) {
 		return;
 	}
 
-	const sf_count_t count = info.frames * outChannels;
-	auto* decoded = new std::int16_t[static_cast<size_t>(count)]();
-	bool complete = info.channels > 2 ? readMixedDown(file, decoded, info.frames, info.channels)
-									  : readAll(file, decoded, count);
+	std::vector<std::int16_t> decoded;
+	const bool complete = readFrames(file, info.frames, info.channels, decoded);
 	sf_close(file);
 	if (!complete) {
 		Log::warn(std::string("Could not decode sound file ") + path);
-		delete[] decoded;
 		return;
 	}
 
-	samples = decoded;
-	sampleCount = static_cast<int>(count);
+	samples = new std::int16_t[decoded.size()];
+	std::copy(decoded.begin(), decoded.end(), samples);
+	sampleCount = static_cast<int>(decoded.size());
 	sampleRate = info.samplerate;
 	format = outChannels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
 }

@@ -19,7 +19,7 @@ int truncatedSize(float size) {
 
 Font::Font(std::string src, float requestedSize, bool autoRelease, int sizeUnit)
 	: NodeResource(autoRelease), unit(sizeUnit), size(truncatedSize(requestedSize)) {
-	if (FT_New_Face(quen::freetypeLibrary, normalisedPath(src).c_str(), 0, &face) != 0) {
+	if (!isRegularFile(src) || FT_New_Face(quen::freetypeLibrary, normalisedPath(src).c_str(), 0, &face) != 0) {
 		face = nullptr;
 		Log::error("Couldn't load font: " + src);
 	}

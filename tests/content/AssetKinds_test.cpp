@@ -5,6 +5,7 @@
 #include "content/AssetMesh.h"
 #include "content/AssetTexture.h"
 #include "content/AssetTextureSampler.h"
+#include "audio/OpenAL_Buffer.h"
 #include "audio/OpenAL_Source.h"
 #include "audio/OpenAL_SoundStream.h"
 #include "content/Scenario.h"
@@ -15,6 +16,12 @@
 #include "render/TriMesh.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 TEST(AssetFont, SizeTable) {
 	struct Case {
@@ -147,4 +154,96 @@ TEST_F(AssetKinds, LoadingTwiceLoadsThePayloadOnce) {
 	scenario.unload();
 	EXPECT_FALSE(texture->texture->loaded);
 	scenario.unload();
+}
+
+// Content written on Windows names its files with backslashes; they are separators when files
+// are opened, and the stored texts stay as written.
+TEST_F(AssetKinds, BackslashesInContentPathsAreSeparators) {
+	copyFile("assets/engine basics/img_dorit.jpg", "assets/textures/sub/pic.jpg");
+	writeFile("assets/textures/sub/pic.def", R"({"t": "..\\sub\\pic.jpg", "w": 8})");
+	copyFile("assets/engine basics/SCENE.ogg", "assets/audio/sub/beep.ogg");
+	writeFile("assets/meshes/sub/tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+	writeFile("assets/sub/scenario.json", R"({"assets": [
+		{"id": "pic", "type": "texture", "src": "sub\\pic.jpg"},
+		{"id": "nine", "type": "texture", "src": "sub\\pic.jpg", "nineSliced": true},
+		{"id": "def", "type": "textureSampler", "src": "sub\\pic.def"},
+		{"id": "beep", "type": "audio", "src": "sub\\beep.ogg"},
+		{"id": "font", "type": "font", "src": "..\\engine basics\\OpenSans-Regular.ttf"},
+		{"id": "tri", "type": "mesh", "src": "sub\\tri.obj"}
+	]})");
+	LogCapture log;
+	Scenario scenario("assets\\sub\\scenario.json");
+	ASSERT_EQ(scenario.assets.size(), 5u) << "the scenario itself was not read";
+	scenario.load();
+	EXPECT_TRUE(log.messages(Log::Level::WARN).empty()) << log.messages(Log::Level::WARN)[0];
+	EXPECT_TRUE(log.messages(Log::Level::ERROR).empty());
+
+	const int width = 256;  // the engine's picture, not the one-pixel placeholder
+	for (const char* id : {"pic", "nine"}) {
+		const Texture* texture = dynamic_cast<AssetTexture*>(scenario.getAsset("texture", id))->texture;
+		EXPECT_EQ(texture->width, width) << id;
+		EXPECT_EQ(texture->src, "assets/textures/sub\\pic.jpg");
+	}
+	const TextureSampler* sampler = dynamic_cast<AssetTextureSampler*>(scenario.getAsset("textureSampler", "def"))->sampler;
+	ASSERT_NE(sampler, nullptr);
+	EXPECT_FLOAT_EQ(sampler->w, 8.0f);
+	EXPECT_EQ(sampler->texture->width, width);
+	EXPECT_GT(dynamic_cast<AssetAudio*>(scenario.getAsset("audio", "beep"))->sound->source->buffer->sampleCount, 0);
+	EXPECT_NE(dynamic_cast<AssetFont*>(scenario.getAsset("font", "font"))->font->face, nullptr);
+	EXPECT_EQ(dynamic_cast<AssetMesh*>(scenario.getAsset("mesh", "tri"))->meshes.size(), 1u);
+}
+
+// A content path naming a folder or a FIFO reads like a missing file: the same messages, and no
+// wait for a writer that never comes.
+TEST_F(AssetKinds, FoldersAndFifosReadLikeMissingFiles) {
+	const struct {
+		const char* type;
+		const char* folder;
+	} kinds[] = {
+		{"texture", "textures"}, {"textureSampler", "textures"}, {"audio", "audio"}, {"font", "fonts"}, {"mesh", "meshes"},
+	};
+	// The messages logged for a path, with the path itself replaced, so three paths compare.
+	const auto messagesFor = [](const std::function<void()>& read, const std::string& name) {
+		LogCapture log;
+		read();
+		std::vector<std::string> messages;
+		for (const LogCapture::Entry& entry : log.entries()) {
+			if (entry.level == Log::Level::INFO) continue;
+			std::string text = entry.message;
+			for (size_t at = text.find(name); at != std::string::npos; at = text.find(name)) text.replace(at, name.size(), "NAME");
+			messages.push_back(std::to_string(static_cast<int>(entry.level)) + " " + text);
+		}
+		return messages;
+	};
+	for (const auto& kind : kinds) {
+		SCOPED_TRACE(kind.type);
+		const std::string folder = std::string("assets/") + kind.folder + "/";
+		std::filesystem::create_directories(folder + "a-folder");
+		ASSERT_EQ(mkfifo((folder + "a-fifo").c_str(), 0600), 0);
+		std::vector<std::string> missing;
+		for (const char* name : {"not-there", "a-folder", "a-fifo"}) {
+			writeScenario(std::string(R"({"assets": [{"id": "x", "type": ")") + kind.type + R"(", "src": ")" + name + "\"}]}");
+			const std::vector<std::string> messages = messagesFor(
+				[] {
+					Scenario scenario("assets/scenario.json");
+					scenario.load();
+				},
+				name);
+			if (missing.empty()) {
+				missing = messages;
+				ASSERT_FALSE(missing.empty());
+			} else {
+				EXPECT_EQ(messages, missing) << name;
+			}
+		}
+		std::filesystem::remove(folder + "a-fifo");
+	}
+	// The scenario file itself.
+	std::filesystem::create_directories("assets/a-folder");
+	ASSERT_EQ(mkfifo("assets/a-fifo", 0600), 0);
+	const std::vector<std::string> missing = messagesFor([] { Scenario("assets/not-there"); }, "not-there");
+	EXPECT_EQ(missing.at(0), "2 File \"assets/NAME\" could not be opened for reading.");
+	EXPECT_EQ(messagesFor([] { Scenario("assets/a-folder"); }, "a-folder"), missing);
+	EXPECT_EQ(messagesFor([] { Scenario("assets/a-fifo"); }, "a-fifo"), missing);
+	std::filesystem::remove("assets/a-fifo");
 }
