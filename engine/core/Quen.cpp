@@ -90,6 +90,21 @@ void centreCursor() {
 	glfwSetCursorPos(window, width / 2, height / 2);
 }
 
+std::string sizeText(ModeSize size) {
+	return std::to_string(size.width) + " x " + std::to_string(size.height);
+}
+
+ModeSize fittedToMonitor(ModeSize size) {
+	const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+	if (mode == nullptr) return size;
+	const ModeSize fitted = fittedToMode(size, {mode->width, mode->height});
+	if (fitted.width != size.width || fitted.height != size.height) {
+		Log::warn("Setting \"resolution\" (" + sizeText(size) + ") is larger than the monitor (" +
+				  sizeText({mode->width, mode->height}) + "); the window is made " + sizeText(fitted) + ".");
+	}
+	return fitted;
+}
+
 ModeSize windowSize(bool& fullscreen) {
 	ModeSize size{config.resolution.x, config.resolution.y};
 	if (vrEnabled) {
@@ -98,7 +113,7 @@ ModeSize windowSize(bool& fullscreen) {
 		if (hmdDesc.Resolution.w > 0 && hmdDesc.Resolution.h > 0) return {hmdDesc.Resolution.w, hmdDesc.Resolution.h};
 		return size;
 	}
-	if (!fullscreen) return size;
+	if (!fullscreen) return fittedToMonitor(size);
 	int count = 0;
 	const GLFWvidmode* modes = glfwGetVideoModes(monitor, &count);
 	std::vector<ModeSize> sizes;

@@ -25,6 +25,10 @@ ModeSize chooseFullscreenMode(int width, int height, const std::vector<ModeSize>
 	return chosen;
 }
 
+ModeSize fittedToMode(ModeSize requested, ModeSize mode) {
+	return {std::min(requested.width, mode.width), std::min(requested.height, mode.height)};
+}
+
 WindowPosition centredPosition(int width, int height, ModeSize mode, int monitorX, int monitorY) {
 	return {(mode.width - width) / 2 + monitorX, (mode.height - height) / 2 + monitorY};
 }

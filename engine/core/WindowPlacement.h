@@ -24,6 +24,10 @@ ModeSize measuredResolution(int width, int height, ModeSize mode);
 // (requested sum - mode sum), so in effect the largest mode wins. An empty list keeps the request.
 ModeSize chooseFullscreenMode(int width, int height, const std::vector<ModeSize>& modes);
 
+// A window size the monitor's mode can show: each side at most the mode's. X cannot make a
+// window of any size, and a huge one fails far from the setting that asked for it.
+ModeSize fittedToMode(ModeSize requested, ModeSize mode);
+
 // Top-left corner that centres a window of the given size on a monitor at monitorX, monitorY.
 WindowPosition centredPosition(int width, int height, ModeSize mode, int monitorX, int monitorY);
 

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 Json::Value readJson(const std::string& path) {
@@ -259,4 +260,28 @@ TEST(Startup, StartsAgainAfterShutdown) {
 	// Input still arrives in the new window.
 	quen::keyCallback(quen::window, GLFW_KEY_B, 0, GLFW_PRESS, 0);
 	EXPECT_TRUE(Keyboard::getInstance()->keyJustDown(GLFW_KEY_B));
+}
+
+// X cannot make a window of any size: one larger than the monitor is made the monitor's size.
+TEST(Startup, AWindowLargerThanTheMonitorIsFittedToItWithAWarning) {
+	EngineStart::ensure();
+	config.fullscreen = false;
+	config.resolution.x = 100000;
+	config.resolution.y = 700;
+	LogCapture log;
+	GLFWwindow* big = quen::createWindow();
+	ASSERT_NE(big, nullptr);
+	int w = 0, h = 0, x = 0, y = 0;
+	glfwGetWindowSize(big, &w, &h);
+	glfwGetWindowPos(big, &x, &y);
+	EXPECT_EQ((std::vector<int>{w, h, x, y}), (std::vector<int>{1280, 700, 0, 162}));
+	EXPECT_TRUE(log.contains(Log::Level::WARN, "Setting \"resolution\" (100000 x 700) is larger than the monitor "
+											   "(1280 x 1024); the window is made 1280 x 700."));
+	// A frame can be shown: the window really exists at that size.
+	glfwMakeContextCurrent(big);
+	glClear(GL_COLOR_BUFFER_BIT);
+	glfwSwapBuffers(big);
+	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+	glfwMakeContextCurrent(quen::window);
+	glfwDestroyWindow(big);
 }

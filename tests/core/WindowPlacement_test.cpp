@@ -69,6 +69,24 @@ TEST(WindowPlacement, CentredPosition) {
 	}
 }
 
+TEST(WindowPlacement, WindowsAreFittedToTheMode) {
+	struct Case {
+		ModeSize requested, expected;
+	};
+	const Case cases[] = {
+		{{800, 600}, {800, 600}},
+		{{1920, 1080}, {1920, 1080}},  // exactly the mode
+		{{100000, 100000}, {1920, 1080}},
+		{{2500, 600}, {1920, 600}},  // each side on its own
+		{{640, 5000}, {640, 1080}},
+	};
+	for (const Case& c : cases) {
+		const ModeSize fitted = quen::fittedToMode(c.requested, {1920, 1080});
+		EXPECT_EQ(fitted.width, c.expected.width) << c.requested.width << "x" << c.requested.height;
+		EXPECT_EQ(fitted.height, c.expected.height) << c.requested.width << "x" << c.requested.height;
+	}
+}
+
 TEST(WindowPlacement, MonitorIndexIsClampedIntoRange) {
 	EXPECT_EQ(quen::clampMonitorIndex(5, 2), 1);
 	EXPECT_EQ(quen::clampMonitorIndex(1, 2), 1);
