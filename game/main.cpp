@@ -1,6 +1,7 @@
 #include "core/Game.h"
 #include "core/Log.h"
 #include "core/Quen.h"
+#include "game/AssetsFolder.h"
 #include "game/MY_Game.h"
 #include "game/MY_ResourceManager.h"
 
@@ -17,6 +18,8 @@ __declspec(dllexport) DWORD NvOptimusEnablement = 0x00000001;
 namespace {
 int run() {
 	Log::THROW_ON_ERROR = true;
+	// Before start-up makes data/ in a folder that is not the program's.
+	requireAssetsFolder();
 	quen::initialize();
 	// The main scenario must exist before the first scene asks it for content.
 	MY_ResourceManager* resources = new MY_ResourceManager();
