@@ -20,7 +20,14 @@ bool parse(const std::string& text, Json::Value& root, std::string& errors) {
 	Json::CharReaderBuilder builder;
 	builder["allowComments"] = true;
 	std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-	return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+	try {
+		return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+	} catch (const Json::Exception& e) {
+		// The reader throws instead of reporting for input nested too deeply.
+		errors = e.what();
+		root = Json::Value();
+		return false;
+	}
 }
 
 std::string getString(const Json::Value& object, const char* key, const std::string& fallback, const std::string& context) {

@@ -91,6 +91,14 @@ TEST_F(ScenarioTest, ShapesWithoutAssets) {
 	EXPECT_TRUE(array.assets.empty());
 	ASSERT_EQ(log.messages(Log::Level::ERROR).size(), 1u);
 	EXPECT_EQ(log.messages(Log::Level::ERROR)[0].rfind("JSON parse failed: ", 0), 0u);
+
+	// The JSON reader throws on deep nesting instead of reporting it.
+	log.clear();
+	writeScenario(std::string(3000, '[') + std::string(3000, ']'));
+	Scenario deep("assets/scenario.json");
+	EXPECT_TRUE(deep.assets.empty());
+	EXPECT_EQ(log.messages(Log::Level::ERROR),
+			  std::vector<std::string>{"JSON parse failed: Exceeded stackLimit in readValue()."});
 }
 
 TEST_F(ScenarioTest, GettersFallBackToTheDefaultsWithTheirWarnings) {
