@@ -24,9 +24,9 @@ public:
 	bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
 					std::map<std::string, int>* byName, std::string* warnings, std::string* errors) override {
 		// Joined as text, so an absolute name stays inside the folder too.
-		const std::string path = folder.empty() ? name : folder + "/" + name;
+		const std::string path = normalisedPath(folder.empty() ? name : folder + "/" + name);
 		std::ifstream in;
-		if (isRegularFile(path)) in.open(normalisedPath(path));
+		if (isRegularFile(path)) in.open(path);
 		if (!in.is_open()) {
 			*warnings += "Material file \"" + path + "\" could not be opened.\n";
 			return false;

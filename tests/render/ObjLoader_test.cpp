@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 void writeFile(const std::string& path, const std::string& text) {
@@ -156,10 +158,15 @@ TEST_F(ObjLoaderTest, MaterialsAreLookedUpBesideTheObjAndOnlyInRegularFiles) {
 		{"red.mtl", nullptr},
 		// The working folder is not searched.
 		{"absent.mtl", "\"meshes/sub/absent.mtl\" could not be opened"},
-		// Not regular files: a device read would never end, a folder cannot be read.
-		{"/dev/zero", "\"meshes/sub//dev/zero\" could not be opened"},
-		{"../sub", "\"meshes/sub/../sub\" could not be opened"},
+		// An absolute name stays inside the folder.
+		{"/dev/zero", "\"meshes/sub/dev/zero\" could not be opened"},
+		// Not regular files: a device read would never end, a FIFO would wait for a writer, a
+		// folder cannot be read.
+		{"../../../../../../../../../../dev/zero", "dev/zero\" could not be opened"},
+		{"pipe.mtl", "\"meshes/sub/pipe.mtl\" could not be opened"},
+		{"../sub", "\"meshes/sub\" could not be opened"},
 	};
+	ASSERT_EQ(mkfifo("meshes/sub/pipe.mtl", 0600), 0);
 	writeFile("absent.mtl", "newmtl red\n");
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.mtllib);
