@@ -40,7 +40,8 @@ while IFS= read -r seed; do
 done <"$build/fuzz/$target.seeds"
 
 export ALSOFT_DRIVERS=null
-export ASAN_OPTIONS=detect_leaks=1:detect_odr_violation=0
+# intercept_tls_get_addr=0 as in test.sh: the leak check can crash on the GL driver's TLS otherwise.
+export ASAN_OPTIONS=detect_leaks=1:detect_odr_violation=0:intercept_tls_get_addr=0
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Paths are absolute: each target works in a temporary folder of its own.
