@@ -3,7 +3,7 @@
 # bookworm root (minbase + git), clones the committed HEAD into it and runs CI there.
 #
 #   tools/fresh-root-ci.sh                 # runs CI=true bash .ci/run in the root
-#   tools/fresh-root-ci.sh -- ./run.sh     # runs another command in the clone instead
+#   tools/fresh-root-ci.sh -- ./bench.sh   # runs another command in the clone instead
 #
 # Needs root. The root is cached as a tarball in $VANTOR_ROOT_CACHE (default /var/cache/vantor),
 # so only the first run downloads it; delete the tarball to start from a clean cache.
