@@ -1,3 +1,4 @@
+#include "FrameReadback.h"
 #include "GlContext.h"
 #include "ReferenceImage.h"
 
@@ -64,17 +65,6 @@ ComponentShaderBase* baseShader() {
 	return shader;
 }
 
-::testing::AssertionResult near(Pixel actual, Pixel expected) {
-	for (int c = 0; c < 3; ++c) {
-		if (std::abs(actual[c] - expected[c]) > 2) {
-			return ::testing::AssertionFailure() << "got (" << actual[0] << ", " << actual[1] << ", " << actual[2]
-												 << "), want (" << expected[0] << ", " << expected[1] << ", "
-												 << expected[2] << ")";
-		}
-	}
-	return ::testing::AssertionSuccess();
-}
-
 // A scene with an orthographic camera that maps world units one to one onto the window's pixels.
 class SpriteSceneTest : public ::testing::Test {
 protected:
@@ -117,20 +107,16 @@ protected:
 		options.viewPortWidth = SIZE;
 		options.viewPortHeight = SIZE;
 		scene->render(&matrixStack, &options);
-		frame.resize(SIZE * SIZE * 4);
-		glReadPixels(0, 0, SIZE, SIZE, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+		frame.read(SIZE, SIZE);
 	}
 
 	// Window pixel, counted from the bottom left as GL does.
-	Pixel at(int x, int y) const {
-		const unsigned char* p = &frame[static_cast<std::size_t>((y * SIZE + x) * 4)];
-		return {p[0], p[1], p[2], p[3]};
-	}
+	FrameReadback::Rgb at(int x, int y) const { return frame.rgb(x, y); }
 
 	Scene* scene = nullptr;
 	OrthographicCamera* camera = nullptr;
 	std::vector<Shader*> shaders;
-	std::vector<unsigned char> frame;
+	FrameReadback frame;
 };
 
 TEST_F(SpriteSceneTest, SpritesLandOnTheirPixelsTheRightWayUp) {
@@ -145,18 +131,18 @@ TEST_F(SpriteSceneTest, SpritesLandOnTheirPixelsTheRightWayUp) {
 	drawFrame();
 
 	// The square covers x 48..80 and y 80..112.
-	EXPECT_TRUE(near(at(64, 104), {255, 0, 0, 255}));
-	EXPECT_TRUE(near(at(64, 88), {0, 0, 255, 255}));
-	EXPECT_TRUE(near(at(49, 81), {0, 0, 255, 255}));
-	EXPECT_TRUE(near(at(78, 110), {255, 0, 0, 255}));
+	EXPECT_TRUE(near(at(64, 104), {255, 0, 0}));
+	EXPECT_TRUE(near(at(64, 88), {0, 0, 255}));
+	EXPECT_TRUE(near(at(49, 81), {0, 0, 255}));
+	EXPECT_TRUE(near(at(78, 110), {255, 0, 0}));
 	for (auto outside : {std::make_pair(46, 96), std::make_pair(82, 96), std::make_pair(64, 78), std::make_pair(64, 114)}) {
-		EXPECT_TRUE(near(at(outside.first, outside.second), {0, 0, 0, 255})) << outside.first << "," << outside.second;
+		EXPECT_TRUE(near(at(outside.first, outside.second), {0, 0, 0})) << outside.first << "," << outside.second;
 	}
 	// The wide one covers x 144..208 and y 144..176.
-	EXPECT_TRUE(near(at(146, 160), {0, 255, 0, 255}));
-	EXPECT_TRUE(near(at(206, 174), {0, 255, 0, 255}));
-	EXPECT_TRUE(near(at(176, 140), {0, 0, 0, 255}));
-	EXPECT_TRUE(near(at(176, 180), {0, 0, 0, 255}));
+	EXPECT_TRUE(near(at(146, 160), {0, 255, 0}));
+	EXPECT_TRUE(near(at(206, 174), {0, 255, 0}));
+	EXPECT_TRUE(near(at(176, 140), {0, 0, 0}));
+	EXPECT_TRUE(near(at(176, 180), {0, 0, 0}));
 }
 
 TEST_F(SpriteSceneTest, TintAlphaAndTextColourChangeTheSpriteColour) {
@@ -173,12 +159,12 @@ TEST_F(SpriteSceneTest, TintAlphaAndTextColourChangeTheSpriteColour) {
 		Shader* shader;
 		Pixel texel;
 		float x;
-		Pixel expected;
+		FrameReadback::Rgb expected;
 	} cases[] = {
-		{"tint adds to rgb", keep(tinted), {100, 100, 100, 255}, 32, {151, 100, 202, 255}},
-		{"alpha halves over black", keep(faded), {200, 0, 0, 255}, 96, {100, 0, 0, 255}},
-		{"text colour where red is set", keep(text), {255, 0, 0, 255}, 160, {0, 255, 0, 255}},
-		{"no text where red is clear", text, {0, 255, 255, 255}, 224, {0, 0, 0, 255}},
+		{"tint adds to rgb", keep(tinted), {100, 100, 100, 255}, 32, {151, 100, 202}},
+		{"alpha halves over black", keep(faded), {200, 0, 0, 255}, 96, {100, 0, 0}},
+		{"text colour where red is set", keep(text), {255, 0, 0, 255}, 160, {0, 255, 0}},
+		{"no text where red is clear", text, {0, 255, 255, 255}, 224, {0, 0, 0}},
 	};
 	alpha->setAlpha(0.5f);
 	for (const Case& c : cases) addSprite(c.shader, solidTexture(c.texel), c.x, 128, 32);
@@ -356,7 +342,7 @@ TEST_F(SpriteSceneTest, UniformsChangedBetweenFramesAreSentAgain) {
 	addSprite(shader, solidTexture({0, 0, 255, 255}), 128, 128, 32);
 	for (int frameNumber = 0; frameNumber < 2; ++frameNumber) {
 		drawFrame();
-		EXPECT_TRUE(near(at(128, 128), {0, 0, 255, 255})) << "frame " << frameNumber;
+		EXPECT_TRUE(near(at(128, 128), {0, 0, 255})) << "frame " << frameNumber;
 		glUseProgram(shader->programId);
 		const glm::mat4 away = glm::mat4(0.0f);
 		glUniformMatrix4fv(glGetUniformLocation(shader->programId, "MVP"), 1, GL_FALSE, &away[0][0]);

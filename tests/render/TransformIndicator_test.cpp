@@ -1,3 +1,4 @@
+#include "FrameReadback.h"
 #include "GlContext.h"
 
 #include "core/MatrixStack.h"
@@ -107,23 +108,19 @@ protected:
 		options.viewPortWidth = SIZE;
 		options.viewPortHeight = SIZE;
 		scene->render(&matrixStack, &options);
-		frame.resize(SIZE * SIZE * 4);
-		glReadPixels(0, 0, SIZE, SIZE, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+		frame.read(SIZE, SIZE);
 		GLfloat after = 0;
 		glGetFloatv(GL_LINE_WIDTH, &after);
 		return after;
 	}
 
-	Pixel at(int x, int y) const {
-		const unsigned char* p = &frame[static_cast<std::size_t>((y * SIZE + x) * 4)];
-		return {p[0], p[1], p[2]};
-	}
+	Pixel at(int x, int y) const { return frame.rgb(x, y); }
 
 	Scene* scene = nullptr;
 	OrthographicCamera* camera = nullptr;
 	Transform* outer = nullptr;
 	Transform* inner = nullptr;
-	std::vector<unsigned char> frame;
+	FrameReadback frame;
 };
 
 TEST_F(TransformIndicatorTest, AxesShowAtEachOriginScaledWithTheirTransform) {
@@ -148,9 +145,7 @@ TEST_F(TransformIndicatorTest, AxesShowAtEachOriginScaledWithTheirTransform) {
 TEST_F(TransformIndicatorTest, NothingIsDrawnWithDebugDrawingOff) {
 	quen::debugDrawing = false;
 	EXPECT_FLOAT_EQ(drawFrame(3.0f), 3.0f);
-	int lit = 0;
-	for (std::size_t i = 0; i < frame.size(); i += 4) lit += (frame[i] | frame[i + 1] | frame[i + 2]) != 0;
-	EXPECT_EQ(lit, 0);
+	EXPECT_EQ(frame.litPixels(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "AudioLoopback.h"
 #include "EngineStart.h"
+#include "FrameReadback.h"
 #include "LogCapture.h"
 #include "SoundFile.h"
 #include "SourceAssets.h"
@@ -143,33 +144,21 @@ protected:
 		options.viewPortWidth = width;
 		options.viewPortHeight = height;
 		splash->render(&matrixStack, &options);
-		frame.assign(static_cast<size_t>(width * height * 4), 0);
-		glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+		frame.read(width, height);
 	}
 
 	// Counted from the bottom left, as GL does.
-	Pixel at(int x, int y) const {
-		const unsigned char* p = &frame[static_cast<size_t>((y * width + x) * 4)];
-		return {p[0], p[1], p[2]};
-	}
+	Pixel at(int x, int y) const { return frame.rgb(x, y); }
 
-	static testing::AssertionResult near(Pixel actual, Pixel expected) {
-		for (int c = 0; c < 3; ++c) {
-			if (std::abs(actual[c] - expected[c]) > 3) {
-				return testing::AssertionFailure() << "got (" << actual[0] << ", " << actual[1] << ", " << actual[2]
-												   << "), want (" << expected[0] << ", " << expected[1] << ", "
-												   << expected[2] << ")";
-			}
-		}
-		return testing::AssertionSuccess();
-	}
+	// The splash pictures are scaled and filtered: a little more rounding than a flat colour.
+	static testing::AssertionResult near(Pixel actual, Pixel expected) { return ::near(actual, expected, 3); }
 
 	AudioLoopback audio;
 	LogCapture log;
 	std::unique_ptr<Game> game;
 	int width = 0;
 	int height = 0;
-	std::vector<unsigned char> frame;
+	FrameReadback frame;
 };
 }
 

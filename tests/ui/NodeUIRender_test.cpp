@@ -1,3 +1,4 @@
+#include "FrameReadback.h"
 #include "GlContext.h"
 #include "LogCapture.h"
 
@@ -28,17 +29,6 @@ namespace {
 constexpr int SIZE = 256;
 using Pixel = std::array<int, 3>;
 const Pixel BLACK{0, 0, 0}, RED{255, 0, 0}, GREEN{0, 255, 0}, BLUE{0, 0, 255};
-
-::testing::AssertionResult near(Pixel actual, Pixel expected) {
-	for (int c = 0; c < 3; ++c) {
-		if (std::abs(actual[c] - expected[c]) > 2) {
-			return ::testing::AssertionFailure() << "got (" << actual[0] << ", " << actual[1] << ", " << actual[2]
-												 << "), want (" << expected[0] << ", " << expected[1] << ", "
-												 << expected[2] << ")";
-		}
-	}
-	return ::testing::AssertionSuccess();
-}
 
 // Interface elements under a root transform, drawn with a projection that maps units to window pixels.
 class NodeUIRenderTest : public ::testing::Test {
@@ -81,21 +71,17 @@ protected:
 		options.viewPortWidth = SIZE;
 		options.viewPortHeight = SIZE;
 		root->render(&matrixStack, &options);
-		frame.resize(SIZE * SIZE * 4);
-		glReadPixels(0, 0, SIZE, SIZE, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+		frame.read(SIZE, SIZE);
 	}
 
-	Pixel at(int x, int y) const {
-		const unsigned char* p = &frame[static_cast<std::size_t>((y * SIZE + x) * 4)];
-		return {p[0], p[1], p[2]};
-	}
+	Pixel at(int x, int y) const { return frame.rgb(x, y); }
 
 	LogCapture log;
 	BulletWorld world{0.0f, -9.8f, 0.0f};
 	Transform* root = new Transform();
 	Step step;
 	RenderOptions options;
-	std::vector<unsigned char> frame;
+	FrameReadback frame;
 };
 
 TEST_F(NodeUIRenderTest, BackgroundsCoverThePaddedBoxParentsFirst) {
