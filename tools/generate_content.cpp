@@ -2,7 +2,8 @@
 // its sampler definition, the substitute sound and mesh, and the two splash pictures and jingles.
 // Run once from the repository root (or pass the output folder); the output is committed.
 
-#include <sndfile.h>
+#include "OggVorbisFile.h"
+
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -364,22 +365,12 @@ void finish(std::vector<float>& left, std::vector<float>& right, float fade, flo
 }
 
 bool writeOgg(const std::string& path, const std::vector<float>& left, const std::vector<float>* right) {
-	SF_INFO info{};
-	info.samplerate = RATE;
-	info.channels = right ? 2 : 1;
-	info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-	SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-	if (!file) return false;
-	double quality = 0.6;
-	sf_command(file, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof(quality));
 	std::vector<float> frames;
 	for (size_t i = 0; i < left.size(); ++i) {
 		frames.push_back(left[i]);
 		if (right) frames.push_back((*right)[i]);
 	}
-	const sf_count_t written = sf_writef_float(file, frames.data(), static_cast<sf_count_t>(left.size()));
-	sf_close(file);
-	return written == static_cast<sf_count_t>(left.size());
+	return writeOggVorbis(path, frames, right ? 2 : 1, RATE, 0.6);
 }
 
 bool writeStereo(const std::string& path, Stereo& mix, float fade) {

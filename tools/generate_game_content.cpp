@@ -3,7 +3,8 @@
 // scenario that names them. Run once from the repository root (or pass the assets folder);
 // the output is committed.
 
-#include <sndfile.h>
+#include "OggVorbisFile.h"
+
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -310,17 +311,7 @@ void normalise(std::vector<float>& v, float peak) {
 
 bool writeOgg(const std::string& path, std::vector<float> samples, float peak) {
 	normalise(samples, peak);
-	SF_INFO info{};
-	info.samplerate = RATE;
-	info.channels = 1;
-	info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-	SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-	if (!file) return false;
-	double quality = 0.5;
-	sf_command(file, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof(quality));
-	const sf_count_t written = sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size()));
-	sf_close(file);
-	return written == static_cast<sf_count_t>(samples.size());
+	return writeOggVorbis(path, samples, 1, RATE, 0.5);
 }
 
 // A gunshot: a noise crack over a falling thump.
