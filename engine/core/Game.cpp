@@ -33,15 +33,16 @@ Scene_Splash* splashAt(std::map<std::string, Scene*>& scenes, const std::string&
 	return found == scenes.end() ? nullptr : dynamic_cast<Scene_Splash*>(found->second);
 }
 
+const std::string SCREENSHOT_FOLDER = "data/screenshots/";
+
 // Two shots within one second share a time stamp: a number keeps the earlier file.
 std::string freeScreenshotName() {
 	const std::string stamp = getTimestamp();
 	std::string name = stamp + ".tga";
-	for (int n = 2; std::filesystem::exists("data/screenshots/" + name); ++n) {
+	for (int n = 2; std::filesystem::exists(SCREENSHOT_FOLDER + name); ++n) {
 		name = stamp + "-" + std::to_string(n) + ".tga";
 	}
-	// Texture saving puts its files under data/images.
-	return "../screenshots/" + name;
+	return name;
 }
 }
 
@@ -222,7 +223,9 @@ void Game::takeScreenshot(int width, int height) {
 		Log::warn("Screenshot not taken: window size 0");
 		return;
 	}
-	const std::string fileName = freeScreenshotName();
+	const std::string name = freeScreenshotName();
+	// Texture saving puts its files under data/images.
+	const std::string fileName = "../screenshots/" + name;
 	auto* shot = new ProgrammaticTexture(true);
 	shot->name = "Screenshot";
 	shot->width = width;
@@ -233,8 +236,9 @@ void Game::takeScreenshot(int width, int height) {
 	shot->data = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(shot->numBytes)));
 	glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, shot->data);
 	// Rows read back from OpenGL start at the bottom.
-	const bool saved = shot->saveImageData(fileName, true);
+	shot->saveImageData(fileName, true);
 	delete shot;
-	// A failed write has been reported by the save.
-	if (saved) Log::info("Screenshot \"" + fileName + "\" saved");
+	// The name was free, so a file under it is this shot; a failed write was reported by the save.
+	std::error_code ignored;
+	if (std::filesystem::exists(SCREENSHOT_FOLDER + name, ignored)) Log::info("Screenshot \"" + fileName + "\" saved");
 }

@@ -180,18 +180,18 @@ void Texture::unloadImageData() {
 	data = nullptr;
 }
 
-bool Texture::saveImageData(const std::string& fileName, bool flip) {
+void Texture::saveImageData(const std::string& fileName, bool flip) {
 	// Resolved as text, so "../screenshots/x.tga" does not need data/images to exist.
 	const std::string path = normalisedPath("data/images/" + fileName);
 	const std::string quoted = "Texture \"" + path + "\"";
 	if (data == nullptr || width <= 0 || height <= 0) {
 		Log::warn(quoted + " not saved: no pixel data");
-		return false;
+		return;
 	}
 	if (channels < 1 || channels > 4) {
 		// The writer would put out a header alone and call it a success.
 		Log::warn(quoted + " not saved: " + std::to_string(channels) + " channels");
-		return false;
+		return;
 	}
 	// stb keeps these as process-wide switches: set them for this call only.
 	const int previousRle = stbi_write_tga_with_rle;
@@ -205,5 +205,4 @@ bool Texture::saveImageData(const std::string& fileName, bool flip) {
 	} else {
 		Log::error(quoted + " not saved");
 	}
-	return written != 0;
 }

@@ -32,8 +32,8 @@ public:
 	virtual void bufferData();
 	virtual void loadImageData();
 	virtual void unloadImageData();
-	// False when nothing was written.
-	virtual bool saveImageData(const std::string& fileName, bool flip);
+	// Writes data/images/<fileName> as TGA; a file that cannot be written is a logged error.
+	virtual void saveImageData(const std::string& fileName, bool flip);
 	virtual void genTextures();
 
 protected:

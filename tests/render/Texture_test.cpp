@@ -192,7 +192,7 @@ TEST_F(TextureTest, SaveNamesLeadOutOfTheImagesFolderEvenWhenItIsMissing) {
 		if (!imagesFolder) std::filesystem::remove_all("data/images");
 		std::filesystem::remove("data/screenshots/shot.tga");
 		log.clear();
-		EXPECT_TRUE(t.saveImageData("../screenshots/shot.tga", true));
+		t.saveImageData("../screenshots/shot.tga", true);
 		EXPECT_TRUE(std::filesystem::exists("data/screenshots/shot.tga"));
 		EXPECT_EQ(log.messages(Log::Level::INFO), std::vector<std::string>{"Texture \"data/screenshots/shot.tga\" saved"});
 	}
@@ -201,27 +201,44 @@ TEST_F(TextureTest, SaveNamesLeadOutOfTheImagesFolderEvenWhenItIsMissing) {
 
 TEST_F(TextureTest, SavingWithoutPixelsOrWhereNoFileCanBeMadeIsReported) {
 	Texture empty("", true, false, false);
-	EXPECT_FALSE(empty.saveImageData("nothing.tga", false));
+	empty.saveImageData("nothing.tga", false);
 	EXPECT_TRUE(log.contains(Log::Level::WARN, "Texture \"data/images/nothing.tga\" not saved: no pixel data"));
 	EXPECT_FALSE(std::filesystem::exists("data/images/nothing.tga"));
 
 	writePng("p.png", 1, 1, 4, pattern(1, 1, 4));
 	Texture t("p.png", true, false, false);
 	t.load();
-	EXPECT_FALSE(t.saveImageData("missing-folder/p.tga", false));
+	t.saveImageData("missing-folder/p.tga", false);
 	EXPECT_TRUE(log.contains(Log::Level::ERROR, "Texture \"data/images/missing-folder/p.tga\" not saved"));
 
 	// The writer knows 1 to 4 channels; for others it would write a header alone and succeed.
 	for (const int channels : {0, 5}) {
 		t.channels = channels;
 		log.clear();
-		EXPECT_FALSE(t.saveImageData("odd.tga", false));
+		t.saveImageData("odd.tga", false);
 		EXPECT_FALSE(std::filesystem::exists("data/images/odd.tga")) << channels;
 		EXPECT_EQ(log.messages(Log::Level::WARN),
 				  std::vector<std::string>{"Texture \"data/images/odd.tga\" not saved: " + std::to_string(channels) + " channels"});
 		EXPECT_TRUE(log.messages(Log::Level::INFO).empty());
 	}
 	t.channels = 4;
+}
+
+// A texture kind of a game's own that saves elsewhere, overriding with the engine's signature.
+class SavedElsewhere : public Texture {
+public:
+	SavedElsewhere() : NodeResource(false), Texture("", true, false, false) {}
+	void saveImageData(const std::string& fileName, bool flip) override { calls.push_back(fileName + (flip ? " flipped" : "")); }
+	std::vector<std::string> calls;
+};
+
+TEST_F(TextureTest, SubclassesReplaceSavingWithoutAResult) {
+	SavedElsewhere own;
+	Texture& texture = own;
+	texture.saveImageData("a.tga", true);
+	texture.saveImageData("b.tga", false);
+	EXPECT_EQ(own.calls, (std::vector<std::string>{"a.tga flipped", "b.tga"}));
+	EXPECT_TRUE(log.entries().empty()) << "the engine's own saving did not run";
 }
 
 TEST_F(TextureTest, MissingOrUndecodableImageBecomesAVisiblePlaceholder) {
