@@ -94,13 +94,11 @@ std::string sizeText(ModeSize size) {
 	return std::to_string(size.width) + " x " + std::to_string(size.height);
 }
 
-ModeSize fittedToMonitor(ModeSize size) {
-	const GLFWvidmode* mode = glfwGetVideoMode(monitor);
-	if (mode == nullptr) return size;
-	const ModeSize fitted = fittedToMode(size, {mode->width, mode->height});
+ModeSize fittedToWindowSystem(ModeSize size) {
+	const ModeSize fitted = fittedWindowSize(size);
 	if (fitted.width != size.width || fitted.height != size.height) {
-		Log::warn("Setting \"resolution\" (" + sizeText(size) + ") is larger than the monitor (" +
-				  sizeText({mode->width, mode->height}) + "); the window is made " + sizeText(fitted) + ".");
+		Log::warn("Setting \"resolution\" (" + sizeText(size) + ") is larger than a window can be (" +
+				  sizeText({LARGEST_WINDOW_SIDE, LARGEST_WINDOW_SIDE}) + "); the window is made " + sizeText(fitted) + ".");
 	}
 	return fitted;
 }
@@ -113,7 +111,7 @@ ModeSize windowSize(bool& fullscreen) {
 		if (hmdDesc.Resolution.w > 0 && hmdDesc.Resolution.h > 0) return {hmdDesc.Resolution.w, hmdDesc.Resolution.h};
 		return size;
 	}
-	if (!fullscreen) return fittedToMonitor(size);
+	if (!fullscreen) return fittedToWindowSystem(size);
 	int count = 0;
 	const GLFWvidmode* modes = glfwGetVideoModes(monitor, &count);
 	std::vector<ModeSize> sizes;

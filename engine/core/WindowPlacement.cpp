@@ -25,8 +25,8 @@ ModeSize chooseFullscreenMode(int width, int height, const std::vector<ModeSize>
 	return chosen;
 }
 
-ModeSize fittedToMode(ModeSize requested, ModeSize mode) {
-	return {std::min(requested.width, mode.width), std::min(requested.height, mode.height)};
+ModeSize fittedWindowSize(ModeSize requested) {
+	return {std::min(requested.width, LARGEST_WINDOW_SIDE), std::min(requested.height, LARGEST_WINDOW_SIDE)};
 }
 
 WindowPosition centredPosition(int width, int height, ModeSize mode, int monitorX, int monitorY) {

@@ -24,9 +24,14 @@ ModeSize measuredResolution(int width, int height, ModeSize mode);
 // (requested sum - mode sum), so in effect the largest mode wins. An empty list keeps the request.
 ModeSize chooseFullscreenMode(int width, int height, const std::vector<ModeSize>& modes);
 
-// A window size the monitor's mode can show: each side at most the mode's. X cannot make a
-// window of any size, and a huge one fails far from the setting that asked for it.
-ModeSize fittedToMode(ModeSize requested, ModeSize mode);
+// The longest window side drawn whole: Mesa's GL offers no larger viewport or renderbuffer, and
+// a screenshot of 16384 x 16384 still fits its int byte count. X truncates a side past 65535, and
+// windows far past this on both sides fail in X or in the GL's presentation (a raw X error or a
+// crash) far from the setting that asked for them.
+constexpr int LARGEST_WINDOW_SIDE = 16384;
+
+// A window size that can be made and drawn: each side at most LARGEST_WINDOW_SIDE.
+ModeSize fittedWindowSize(ModeSize requested);
 
 // Top-left corner that centres a window of the given size on a monitor at monitorX, monitorY.
 WindowPosition centredPosition(int width, int height, ModeSize mode, int monitorX, int monitorY);

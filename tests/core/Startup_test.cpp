@@ -262,26 +262,42 @@ TEST(Startup, StartsAgainAfterShutdown) {
 	EXPECT_TRUE(Keyboard::getInstance()->keyJustDown(GLFW_KEY_B));
 }
 
-// X cannot make a window of any size: one larger than the monitor is made the monitor's size.
-TEST(Startup, AWindowLargerThanTheMonitorIsFittedToItWithAWarning) {
+// A window larger than the monitor is made as asked; only one GL cannot draw whole is shrunk.
+TEST(Startup, WindowsLargerThanTheMonitorAreMadeAndOnlyUndrawableOnesShrunk) {
 	EngineStart::ensure();
+	struct Case {
+		int width, height;
+		std::vector<int> sizeAndPosition;
+		const char* warning;
+	};
+	const Case cases[] = {
+		{1600, 1200, {1600, 1200, -160, -88}, nullptr},
+		{100000, 700, {16384, 700, -7552, 162},
+		 "Setting \"resolution\" (100000 x 700) is larger than a window can be (16384 x 16384); "
+		 "the window is made 16384 x 700."},
+	};
+	const Configuration before = config;
 	config.fullscreen = false;
-	config.resolution.x = 100000;
-	config.resolution.y = 700;
-	LogCapture log;
-	GLFWwindow* big = quen::createWindow();
-	ASSERT_NE(big, nullptr);
-	int w = 0, h = 0, x = 0, y = 0;
-	glfwGetWindowSize(big, &w, &h);
-	glfwGetWindowPos(big, &x, &y);
-	EXPECT_EQ((std::vector<int>{w, h, x, y}), (std::vector<int>{1280, 700, 0, 162}));
-	EXPECT_TRUE(log.contains(Log::Level::WARN, "Setting \"resolution\" (100000 x 700) is larger than the monitor "
-											   "(1280 x 1024); the window is made 1280 x 700."));
-	// A frame can be shown: the window really exists at that size.
-	glfwMakeContextCurrent(big);
-	glClear(GL_COLOR_BUFFER_BIT);
-	glfwSwapBuffers(big);
-	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-	glfwMakeContextCurrent(quen::window);
-	glfwDestroyWindow(big);
+	for (const Case& c : cases) {
+		SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+		config.resolution.x = c.width;
+		config.resolution.y = c.height;
+		LogCapture log;
+		GLFWwindow* made = quen::createWindow();
+		ASSERT_NE(made, nullptr);
+		int w = 0, h = 0, x = 0, y = 0;
+		glfwGetWindowSize(made, &w, &h);
+		glfwGetWindowPos(made, &x, &y);
+		EXPECT_EQ((std::vector<int>{w, h, x, y}), c.sizeAndPosition);
+		const std::vector<std::string> warnings = log.messages(Log::Level::WARN);
+		EXPECT_EQ(warnings, c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{});
+		// A frame can be shown: the window really exists at that size.
+		glfwMakeContextCurrent(made);
+		glClear(GL_COLOR_BUFFER_BIT);
+		glfwSwapBuffers(made);
+		EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+		glfwMakeContextCurrent(quen::window);
+		glfwDestroyWindow(made);
+	}
+	config = before;
 }

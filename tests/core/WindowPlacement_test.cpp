@@ -69,19 +69,20 @@ TEST(WindowPlacement, CentredPosition) {
 	}
 }
 
-TEST(WindowPlacement, WindowsAreFittedToTheMode) {
+TEST(WindowPlacement, OnlyWindowsTooLargeToDrawAreShrunk) {
 	struct Case {
 		ModeSize requested, expected;
 	};
 	const Case cases[] = {
 		{{800, 600}, {800, 600}},
-		{{1920, 1080}, {1920, 1080}},  // exactly the mode
-		{{100000, 100000}, {1920, 1080}},
-		{{2500, 600}, {1920, 600}},  // each side on its own
-		{{640, 5000}, {640, 1080}},
+		{{1600, 1200}, {1600, 1200}},  // larger than any usual monitor, still made
+		{{16384, 16384}, {16384, 16384}},
+		{{16385, 600}, {16384, 600}},  // each side on its own
+		{{640, 100000}, {640, 16384}},
+		{{100000, 100000}, {16384, 16384}},
 	};
 	for (const Case& c : cases) {
-		const ModeSize fitted = quen::fittedToMode(c.requested, {1920, 1080});
+		const ModeSize fitted = quen::fittedWindowSize(c.requested);
 		EXPECT_EQ(fitted.width, c.expected.width) << c.requested.width << "x" << c.requested.height;
 		EXPECT_EQ(fitted.height, c.expected.height) << c.requested.width << "x" << c.requested.height;
 	}
