@@ -21,8 +21,8 @@ BulletWorld::~BulletWorld() {
 			world->removeConstraint(constraint);
 			delete constraint;
 		}
-		// The nodes free their own bodies, in the world or out of it (an element taken out of
-		// its layer), and forget the world.
+		// The nodes forget the world and free a body taken out of it (an element taken out of
+		// its layer); their bodies still in it go with the other objects below.
 		const std::set<NodeBulletBody*> left = std::move(nodes);
 		nodes.clear();
 		for (NodeBulletBody* node : left) node->forgetWorld();

@@ -17,24 +17,35 @@ btVector3 toBullet(glm::vec3 v) {
 
 }
 
-NodeBulletBody::NodeBulletBody(BulletWorld* ownWorld) : world(ownWorld) {
-	if (world != nullptr) world->attach(this);
+NodeBulletBody::NodeBulletBody(BulletWorld* ownWorld) : world(ownWorld), registeredWorld(ownWorld) {
+	if (registeredWorld != nullptr) registeredWorld->attach(this);
 }
 
 NodeBulletBody::~NodeBulletBody() {
-	if (world != nullptr) {
-		if (body != nullptr) destroyBody();
-		world->detach(this);
+	if (body != nullptr) {
+		if (world != nullptr) {
+			destroyBody();
+		} else if (registeredWorld != nullptr && !body->isInWorld()) {
+			// Taken out of the world, then `world` cleared: no world will free this body.
+			freeBody();
+		}
 	}
+	// The world may outlive this node whatever became of `world`.
+	if (registeredWorld != nullptr) registeredWorld->detach(this);
 	delete shape;
 	shape = nullptr;
 	body = nullptr;
 	world = nullptr;
+	registeredWorld = nullptr;
 }
 
-// Takes the body out of the world and frees it with its motion state.
+// Takes the body out of the world and frees it.
 void NodeBulletBody::destroyBody() {
 	leaveWorld();
+	freeBody();
+}
+
+void NodeBulletBody::freeBody() {
 	delete body->getMotionState();
 	delete body;
 	body = nullptr;
@@ -71,7 +82,7 @@ void NodeBulletBody::createRigidBody(float mass, short group, short mask) {
 }
 
 void NodeBulletBody::leaveWorld() {
-	if (inWorld()) world->world->removeRigidBody(body);
+	if (world != nullptr && inWorld()) world->world->removeRigidBody(body);
 }
 
 void NodeBulletBody::joinWorld() {
@@ -82,9 +93,12 @@ bool NodeBulletBody::inWorld() const {
 	return body != nullptr && body->isInWorld();
 }
 
+// `world` may be cleared already, so the dying world frees a body still in it itself.
 void NodeBulletBody::forgetWorld() {
-	if (body != nullptr) destroyBody();
+	if (body != nullptr && !inWorld()) freeBody();
+	body = nullptr;
 	world = nullptr;
+	registeredWorld = nullptr;
 }
 
 void NodeBulletBody::rotatePhysical(glm::quat rotation, bool relative) {

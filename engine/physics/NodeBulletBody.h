@@ -12,8 +12,9 @@ class btCollisionShape;
 
 // A physics entity realised by one rigid body with a convex-hull shape. The body's user
 // pointer is this node. The node owns its shape and its body, in the world or taken out of it;
-// `world` is set once, at construction, and a world destroyed first makes the node free its
-// body and clear `world`.
+// `world` is set at construction, and a world destroyed first makes the node free its body and
+// clear `world`. An owner may clear `world` itself: the node then makes no call into the world,
+// and a body still in it is the world's to free.
 class NodeBulletBody : public virtual NodePhysicsBody {
 public:
 	btVector3 bodyOrigin{0, 0, 0};
@@ -35,10 +36,12 @@ public:
 	// A node without a shape or a world says so once.
 	virtual void createRigidBody(float mass, short group, short mask);
 	// Takes the body out of the world, keeping it, or puts it back with its group and mask.
+	// Neither does anything with `world` cleared.
 	void leaveWorld();
 	void joinWorld();
 	bool inWorld() const;
-	// The world's destruction: frees the body and clears `world`.
+	// The world's destruction: the body is freed (by the world when still in it) and `world`
+	// cleared.
 	void forgetWorld();
 	virtual void rotatePhysical(glm::quat rotation, bool relative);
 	// The axis is used as given, not normalised.
@@ -56,6 +59,10 @@ public:
 
 private:
 	bool reportedMissingParts = false;
+	// The world that keeps this node on its list, apart from `world`, which owners may clear;
+	// only that list is touched through it. Null once that world is gone.
+	BulletWorld* registeredWorld;
 
 	void destroyBody();
+	void freeBody();
 };

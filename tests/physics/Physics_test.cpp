@@ -135,7 +135,7 @@ TEST_F(Physics, WorldDestructionFreesEverythingStillInIt) {
 	btCollisionObject* plain = new btCollisionObject();
 	plain->setCollisionShape(&box);
 	world->world->addCollisionObject(plain);
-	// A body made by a node: the world has the node free it and forget the world.
+	// A body made by a node: the world frees it and the node forgets the world.
 	std::unique_ptr<NodeBulletBody> node = makeBody(0.0f);
 	ASSERT_EQ(world->world->getNumCollisionObjects(), 4);
 
@@ -394,4 +394,48 @@ TEST(PhysicsBody, BaseDefaultsPushAtTheCentreAndUpdateNothing) {
 	Step step;
 	body.update(&step);
 	EXPECT_EQ(child->updates, 0);
+}
+
+// An owner may clear `world`, and the node and the world may go in any order: nothing touches
+// freed memory (a sanitizer error), and the body is freed once, by the world while it holds it.
+TEST_F(Physics, NodeWorldAndClearedPointerGoInAnyOrder) {
+	enum Action { CLEAR, NODE, WORLD };
+	struct Case {
+		const char* name;
+		std::vector<Action> actions;
+		bool bodyInWorld;
+	};
+	const Case cases[] = {
+		{"clear, node, world", {CLEAR, NODE, WORLD}, true},
+		{"clear, world, node", {CLEAR, WORLD, NODE}, true},
+		{"world, clear, node", {WORLD, CLEAR, NODE}, true},
+		{"world, node", {WORLD, NODE}, true},
+		{"out of the world: clear, node, world", {CLEAR, NODE, WORLD}, false},
+		{"out of the world: clear, world, node", {CLEAR, WORLD, NODE}, false},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		world.reset(new BulletWorld(0, -9.8f, 0));
+		std::unique_ptr<NodeBulletBody> node = makeBody(1.0f);
+		int freed = 0;
+		delete node->body->getMotionState();
+		node->body->setMotionState(new CountingMotionState(&freed));
+		if (!c.bodyInWorld) node->leaveWorld();
+		bool cleared = false;
+		for (Action action : c.actions) {
+			if (action == CLEAR) {
+				node->world = nullptr;
+				cleared = true;
+			} else if (action == NODE) {
+				node.reset();
+				// With `world` cleared the node leaves the world alone: its body stays in it.
+				if (world && cleared) {
+					EXPECT_EQ(world->world->getNumCollisionObjects(), c.bodyInWorld ? 1 : 0);
+				}
+			} else {
+				world.reset();
+			}
+		}
+		EXPECT_EQ(freed, 1);
+	}
 }
