@@ -14,15 +14,15 @@ namespace {
 // Frames decoded per block.
 constexpr sf_count_t BLOCK_FRAMES = 4096;
 
-// Decodes block by block, so memory follows the sound the file really holds, not the length its
-// header claims. Files of more than two channels are mixed down to mono by averaging each frame,
-// so the result cannot clip. False when the file ends before `frames`.
-bool readFrames(SNDFILE* file, sf_count_t frames, int channels, std::vector<std::int16_t>& out) {
+// Decodes block by block up to `frames` or the end of what decodes, so memory follows the sound
+// the file really holds, not the length its header claims. Files of more than two channels are
+// mixed down to mono by averaging each frame, so the result cannot clip.
+void readFrames(SNDFILE* file, sf_count_t frames, int channels, std::vector<std::int16_t>& out) {
 	std::vector<short> block(static_cast<size_t>(BLOCK_FRAMES * channels));
 	sf_count_t done = 0;
 	while (done < frames) {
 		const sf_count_t got = sf_readf_short(file, block.data(), std::min(BLOCK_FRAMES, frames - done));
-		if (got <= 0) return false;
+		if (got <= 0) return;
 		if (channels <= 2) {
 			out.insert(out.end(), block.begin(), block.begin() + got * channels);
 		} else {
@@ -34,7 +34,6 @@ bool readFrames(SNDFILE* file, sf_count_t frames, int channels, std::vector<std:
 		}
 		done += got;
 	}
-	return true;
 }
 }
 
@@ -66,16 +65,21 @@ void OpenAL_Buffer::decode(const char* path) {
 	}
 	const int outChannels = info.channels == 2 ? 2 : 1;
 	// Every byte count handed to OpenAL must fit an int as well.
-	if (info.channels <= 0 || info.frames < 0 || info.frames > INT_MAX / 2 / outChannels) {
+	const sf_count_t maxFrames = INT_MAX / 2 / outChannels;
+	// A stream whose end cannot be found (an Ogg file cut short) has no known length: it is read
+	// to its end, as far as an int allows.
+	const bool lengthKnown = info.frames != SF_COUNT_MAX;
+	if (info.channels <= 0 || info.frames < 0 || (lengthKnown && info.frames > maxFrames)) {
 		Log::warn(std::string("Sound file has no usable length: ") + path);
 		sf_close(file);
 		return;
 	}
 
+	// A file that ends early (cut short) keeps the frames that decode.
 	std::vector<std::int16_t> decoded;
-	const bool complete = readFrames(file, info.frames, info.channels, decoded);
+	readFrames(file, std::min(info.frames, maxFrames), info.channels, decoded);
 	sf_close(file);
-	if (!complete) {
+	if (decoded.empty() && info.frames > 0) {
 		Log::warn(std::string("Could not decode sound file ") + path);
 		return;
 	}

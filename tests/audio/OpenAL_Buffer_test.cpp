@@ -5,6 +5,7 @@
 
 #include "audio/OpenAL_Buffer.h"
 #include "audio/OpenAL_Source.h"
+#include "audio/OpenAL_SoundSimple.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -13,6 +14,7 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -49,6 +51,38 @@ double rms(const std::int16_t* samples, int count, int stride, int offset) {
 	int n = 0;
 	for (int i = offset; i < count; i += stride, ++n) sum += double(samples[i]) * samples[i];
 	return std::sqrt(sum / n);
+}
+
+// Every sample libsndfile hands out, read block by block to the end, whatever the header claims.
+std::vector<short> readAll(const std::string& path) {
+	SF_INFO info{};
+	SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+	if (file == nullptr) return {};
+	std::vector<short> all;
+	std::vector<short> block(4096 * static_cast<size_t>(info.channels));
+	sf_count_t got;
+	while ((got = sf_readf_short(file, block.data(), 4096)) > 0) {
+		all.insert(all.end(), block.begin(), block.begin() + got * info.channels);
+	}
+	sf_close(file);
+	return all;
+}
+
+// Two seconds of a tone with noise on it, so that even a lossy encoder needs many pages.
+std::vector<short> noisyTone() {
+	std::vector<short> samples;
+	unsigned noise = 1;
+	for (int f = 0; f < 88200; ++f) {
+		noise = noise * 1103515245u + 12345u;
+		const long toneLevel = std::lround(6000 * std::sin(f * 2 * M_PI * 441 / 44100));
+		samples.push_back(static_cast<short>(toneLevel + static_cast<long>((noise >> 16) % 2001) - 1000));
+	}
+	return samples;
+}
+
+void cutFile(const std::string& from, const std::string& to, std::uintmax_t size) {
+	std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+	std::filesystem::resize_file(to, size);
 }
 
 ALint bufferValue(ALuint id, ALenum what) {
@@ -134,6 +168,54 @@ TEST_F(OpenAL_BufferTest, UnreadableFilesWarnAndLeaveAnEmptyBuffer) {
 		EXPECT_TRUE(alIsBuffer(buffer.bufferId));
 		EXPECT_EQ(bufferValue(buffer.bufferId, AL_SIZE), 0);
 		EXPECT_EQ(log.messages(Log::Level::WARN).size(), c.warns ? 1u : 0u);
+	}
+}
+
+TEST_F(OpenAL_BufferTest, FileCutShortPlaysTheFramesThatDecode) {
+	const std::vector<short> written = noisyTone();
+	// A cut FLAC file's header claims the whole length; a cut Ogg file's length cannot be told.
+	// Cut to a few bytes, only the header and the start of the first block are left.
+	struct Case {
+		const char* path;
+		int format;
+		std::uintmax_t bytesKept;
+		bool decodes;
+	};
+	const Case cases[] = {{"cut.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 0, true},
+						  {"cut.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0, true},
+						  {"header.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1000, false},
+						  {"header.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 5000, false}};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.path);
+		writeSoundFile("whole", c.format, 1, written);
+		const std::vector<short> whole = readAll("whole");
+		ASSERT_EQ(whole.size(), written.size());
+		cutFile("whole", c.path, c.bytesKept != 0 ? c.bytesKept : std::filesystem::file_size("whole") / 2);
+		// What libsndfile can still read of the cut file.
+		const std::vector<short> left = readAll(c.path);
+		ASSERT_LT(left.size(), whole.size());
+		ASSERT_EQ(left.empty(), !c.decodes);
+
+		LogCapture log;
+		OpenAL_SoundSimple sound(c.path, false, false, "sfx");
+		const OpenAL_Buffer* buffer = sound.source->buffer;
+		ASSERT_EQ(buffer->sampleCount, static_cast<int>(left.size()));
+		EXPECT_EQ(bufferValue(buffer->bufferId, AL_SIZE), buffer->sampleCount * 2);
+		if (!c.decodes) {
+			EXPECT_EQ(buffer->samples, nullptr);
+			const std::string message = std::string("Could not decode sound file ") + c.path;
+			EXPECT_EQ(log.messages(Log::Level::WARN), std::vector<std::string>{message});
+			continue;
+		}
+		EXPECT_TRUE(log.messages(Log::Level::WARN).empty());
+		// The start of the sound, as decoded from the whole file, played; then silence.
+		sound.play(false);
+		const std::vector<float> heard = AudioLoopback::render(buffer->sampleCount + 100);
+		for (int i = 0; i < buffer->sampleCount; ++i) {
+			ASSERT_EQ(buffer->samples[i], whole[i]) << i;
+			ASSERT_EQ(heard[i], whole[i]) << i;
+		}
+		for (size_t i = buffer->sampleCount; i < heard.size(); ++i) ASSERT_EQ(heard[i], 0.0f) << i;
 	}
 }
 
