@@ -35,6 +35,8 @@ BulletWorld::~BulletWorld() {
 			delete object;
 		}
 	}
+	for (btCollisionShape* shape : keptShapes) delete shape;
+	keptShapes.clear();
 	delete world;
 	delete solver;
 	delete broadphase;
@@ -57,4 +59,8 @@ void BulletWorld::attach(NodeBulletBody* node) {
 
 void BulletWorld::detach(NodeBulletBody* node) {
 	nodes.erase(node);
+}
+
+void BulletWorld::keepShape(btCollisionShape* shape) {
+	keptShapes.push_back(shape);
 }

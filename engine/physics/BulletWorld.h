@@ -3,12 +3,14 @@
 #include "core/NodeUpdatable.h"
 
 #include <set>
+#include <vector>
 
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
 class btDbvtBroadphase;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
+class btCollisionShape;
 class NodeBulletBody;
 
 // One dynamics world, stepped once per update. It owns its library objects and, when
@@ -32,7 +34,11 @@ public:
 	// Called by the nodes made for this world, as they are made and destroyed.
 	void attach(NodeBulletBody* node);
 	void detach(NodeBulletBody* node);
+	// The shape of a body left in the world by a node that is gone (its `world` was cleared
+	// first); freed with the world, since the body goes on using it until then.
+	void keepShape(btCollisionShape* shape);
 
 private:
 	std::set<NodeBulletBody*> nodes;
+	std::vector<btCollisionShape*> keptShapes;
 };

@@ -25,9 +25,8 @@ NodeBulletBody::~NodeBulletBody() {
 	if (body != nullptr) {
 		if (world != nullptr) {
 			destroyBody();
-		} else if (registeredWorld != nullptr && !body->isInWorld()) {
-			// Taken out of the world, then `world` cleared: no world will free this body.
-			freeBody();
+		} else if (registeredWorld != nullptr) {
+			leaveBodyBehind();
 		}
 	}
 	// The world may outlive this node whatever became of `world`.
@@ -43,6 +42,18 @@ NodeBulletBody::~NodeBulletBody() {
 void NodeBulletBody::destroyBody() {
 	leaveWorld();
 	freeBody();
+}
+
+// `world` was cleared while the world lives on, so nothing here calls into it. A body taken out
+// of it would never be freed by anyone else; one still in it stays there until the world goes,
+// and its shape with it, so stepping the world never reads a freed shape.
+void NodeBulletBody::leaveBodyBehind() {
+	if (!body->isInWorld()) {
+		freeBody();
+		return;
+	}
+	registeredWorld->keepShape(shape);
+	shape = nullptr;
 }
 
 void NodeBulletBody::freeBody() {

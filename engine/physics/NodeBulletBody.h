@@ -14,7 +14,7 @@ class btCollisionShape;
 // pointer is this node. The node owns its shape and its body, in the world or taken out of it;
 // `world` is set at construction, and a world destroyed first makes the node free its body and
 // clear `world`. An owner may clear `world` itself: the node then makes no call into the world,
-// and a body still in it is the world's to free.
+// and a body still in it is the world's to free, with its shape.
 class NodeBulletBody : public virtual NodePhysicsBody {
 public:
 	btVector3 bodyOrigin{0, 0, 0};
@@ -60,9 +60,10 @@ public:
 private:
 	bool reportedMissingParts = false;
 	// The world that keeps this node on its list, apart from `world`, which owners may clear;
-	// only that list is touched through it. Null once that world is gone.
+	// only that list and the shapes it keeps are touched through it. Null once that world is gone.
 	BulletWorld* registeredWorld;
 
 	void destroyBody();
+	void leaveBodyBehind();
 	void freeBody();
 };

@@ -398,6 +398,7 @@ TEST(PhysicsBody, BaseDefaultsPushAtTheCentreAndUpdateNothing) {
 
 // An owner may clear `world`, and the node and the world may go in any order: nothing touches
 // freed memory (a sanitizer error), and the body is freed once, by the world while it holds it.
+// A body left in a live world keeps its shape until the world goes.
 TEST_F(Physics, NodeWorldAndClearedPointerGoInAnyOrder) {
 	enum Action { CLEAR, NODE, WORLD };
 	struct Case {
@@ -428,9 +429,11 @@ TEST_F(Physics, NodeWorldAndClearedPointerGoInAnyOrder) {
 				cleared = true;
 			} else if (action == NODE) {
 				node.reset();
-				// With `world` cleared the node leaves the world alone: its body stays in it.
+				// With `world` cleared the node leaves the world alone: its body stays in it, and
+				// the world can still be stepped with it.
 				if (world && cleared) {
 					EXPECT_EQ(world->world->getNumCollisionObjects(), c.bodyInWorld ? 1 : 0);
+					world->world->stepSimulation(1.0f / 60.0f);
 				}
 			} else {
 				world.reset();
