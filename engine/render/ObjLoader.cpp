@@ -6,10 +6,12 @@
 
 #include <tiny_obj_loader.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string_view>
 #include <tuple>
 
 namespace {
@@ -65,6 +67,146 @@ bool cornersExist(const std::vector<tinyobj::shape_t>& shapes, const tinyobj::at
 	return true;
 }
 
+// Corners on a line as the reader separates them on a face line; 0 for any other line. A NUL ends
+// the reader's line early, so this may count more, never fewer.
+size_t faceLineCorners(std::string_view line) {
+	const size_t start = line.find_first_not_of(" \t");
+	if (start == std::string_view::npos || start + 1 >= line.size() || line[start] != 'f'
+		|| (line[start + 1] != ' ' && line[start + 1] != '\t')) {
+		return 0;
+	}
+	size_t corners = 0;
+	for (size_t at = line.find_first_not_of(" \t", start + 1); at != std::string_view::npos;
+		 at = line.find_first_not_of(" \t", line.find_first_of(" \t", at))) {
+		++corners;
+	}
+	return corners;
+}
+
+// Triangles and quads always come out of the reader whole; only a face of five or more corners
+// goes through its general triangulation, which can drop part of a concave face. A glance at the
+// face lines spares ordinary meshes the second reading that the comparison needs.
+bool hasFaceOfMoreThanFourCorners(std::string_view text) {
+	while (!text.empty()) {
+		// Lines end as the reader ends them: at "\n", "\r\n" or a lone "\r".
+		const size_t end = std::min(text.find_first_of("\r\n"), text.size());
+		if (faceLineCorners(text.substr(0, end)) > 4) return true;
+		text.remove_prefix(std::min(end + 1, text.size()));
+	}
+	return false;
+}
+
+// Every face of the file before triangulation, in the file's order, as the reader reads it.
+struct FileFaces {
+	std::vector<tinyobj::index_t> corners;  // all faces' corners, one face after another
+	std::vector<size_t> ends;               // where each face's corners end
+	int positions = 0, normals = 0, texcoords = 0;  // read so far, for relative indices
+};
+
+// The reader's numbering: from 1, or backwards from the last one read when negative; 0 is absent.
+int fromFileIndex(int index, int readSoFar) {
+	if (index > 0) return index - 1;
+	return index < 0 ? readSoFar + index : -1;
+}
+
+FileFaces readFaces(const std::string& content) {
+	tinyobj::callback_t callbacks;
+	callbacks.vertex_cb = [](void* faces, tinyobj::real_t, tinyobj::real_t, tinyobj::real_t, tinyobj::real_t) {
+		++static_cast<FileFaces*>(faces)->positions;
+	};
+	callbacks.normal_cb = [](void* faces, tinyobj::real_t, tinyobj::real_t, tinyobj::real_t) {
+		++static_cast<FileFaces*>(faces)->normals;
+	};
+	callbacks.texcoord_cb = [](void* faces, tinyobj::real_t, tinyobj::real_t, tinyobj::real_t) {
+		++static_cast<FileFaces*>(faces)->texcoords;
+	};
+	callbacks.index_cb = [](void* data, tinyobj::index_t* corners, int count) {
+		FileFaces& faces = *static_cast<FileFaces*>(data);
+		for (const tinyobj::index_t* corner = corners; corner != corners + count; ++corner) {
+			faces.corners.push_back({fromFileIndex(corner->vertex_index, faces.positions),
+									 fromFileIndex(corner->normal_index, faces.normals),
+									 fromFileIndex(corner->texcoord_index, faces.texcoords)});
+		}
+		faces.ends.push_back(faces.corners.size());
+	};
+	FileFaces faces;
+	std::istringstream text(content);
+	tinyobj::LoadObjWithCallback(text, callbacks, &faces);
+	return faces;
+}
+
+bool cornerBefore(const tinyobj::index_t& a, const tinyobj::index_t& b) {
+	return std::tie(a.vertex_index, a.normal_index, a.texcoord_index)
+		 < std::tie(b.vertex_index, b.normal_index, b.texcoord_index);
+}
+
+// A face's share of the reader's triangles: how many, and how many of its corners have a position
+// that none of them uses.
+struct FaceCover {
+	size_t triangles = 0;
+	size_t unusedCorners = 0;
+};
+
+// The reader writes each face's triangles in the file's order, at most corners - 2 of them and
+// only from that face's corners; the face takes the next triangles that fit. Should a face fall
+// short, the ones after it can only come out short too, so a broken file always shows.
+FaceCover coverFace(const tinyobj::index_t* corners, size_t count, const std::vector<tinyobj::index_t>& triangles,
+					size_t& next) {
+	std::vector<tinyobj::index_t> own(corners, corners + count);
+	std::sort(own.begin(), own.end(), cornerBefore);
+	const auto owned = [&](size_t at) { return std::binary_search(own.begin(), own.end(), triangles[at], cornerBefore); };
+	FaceCover cover;
+	std::vector<int> used;
+	while (cover.triangles + 2 < count && next + 3 <= triangles.size() && owned(next) && owned(next + 1)
+		   && owned(next + 2)) {
+		for (size_t k = 0; k < 3; ++k) used.push_back(triangles[next + k].vertex_index);
+		next += 3;
+		++cover.triangles;
+	}
+	std::sort(used.begin(), used.end());
+	cover.unusedCorners = static_cast<size_t>(std::count_if(corners, corners + count, [&](const tinyobj::index_t& c) {
+		return !std::binary_search(used.begin(), used.end(), c.vertex_index);
+	}));
+	return cover;
+}
+
+std::string counted(size_t count, const std::string& noun) {
+	return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+// One warning for the file, naming its first incomplete face: a broken export may have thousands.
+void warnOfIncompleteFaces(const std::string& named, const std::string& content,
+						   const std::vector<tinyobj::shape_t>& shapes) {
+	if (!hasFaceOfMoreThanFourCorners(content)) return;
+	std::vector<tinyobj::index_t> triangles;
+	for (const tinyobj::shape_t& shape : shapes) {
+		triangles.insert(triangles.end(), shape.mesh.indices.begin(), shape.mesh.indices.end());
+	}
+	const FileFaces faces = readFaces(content);
+	std::string first;
+	size_t incomplete = 0, next = 0, start = 0;
+	for (size_t face = 0; face < faces.ends.size(); start = faces.ends[face++]) {
+		const size_t count = faces.ends[face] - start;
+		// The reader drops a face of fewer than three corners and says so itself.
+		if (count < 3) continue;
+		const FaceCover cover = coverFace(&faces.corners[start], count, triangles, next);
+		if (cover.triangles + 2 == count && cover.unusedCorners == 0) continue;
+		if (incomplete++ == 0) {
+			first = "face " + std::to_string(face + 1) + " (" + counted(count, "corner") + ") gives "
+				  + counted(cover.triangles, "triangle") + " and leaves " + counted(cover.unusedCorners, "corner")
+				  + " unused";
+		}
+	}
+	if (incomplete == 0) return;
+	Log::warn(named + ": " + first + "; " + counted(incomplete, "face") + " in the file "
+			  + (incomplete == 1 ? "is" : "are") + " incomplete.");
+}
+
+bool hasTriangles(const std::vector<tinyobj::shape_t>& shapes) {
+	return std::any_of(shapes.begin(), shapes.end(),
+					   [](const tinyobj::shape_t& shape) { return !shape.mesh.indices.empty(); });
+}
+
 // White, with the corner's normal and texture coordinates, or zeros where the file has none.
 Vertex cornerVertex(const tinyobj::index_t& corner, const tinyobj::attrib_t& attrib) {
 	const float* p = &attrib.vertices[3 * static_cast<size_t>(corner.vertex_index)];
@@ -103,8 +245,10 @@ TriMesh* buildMesh(const tinyobj::shape_t& shape, const tinyobj::attrib_t& attri
 }
 
 std::vector<TriMesh*> loadObjMeshes(std::string path, bool autoRelease) {
-	// A file that cannot be opened is readFile's error and reads as an empty file: no meshes.
-	std::istringstream text(readFile(path));
+	const std::string content = readFile(path);
+	// A file that cannot be opened is readFile's error: no meshes, and nothing more to say.
+	if (content.empty() && !fileExists(path)) return {};
+	std::istringstream text(content);
 
 	tinyobj::attrib_t attrib;
 	std::vector<tinyobj::shape_t> shapes;
@@ -123,6 +267,8 @@ std::vector<TriMesh*> loadObjMeshes(std::string path, bool autoRelease) {
 		Log::error(named + ": a face names a vertex, normal or texture coordinate that does not exist.");
 		return {};
 	}
+	warnOfIncompleteFaces(named, content, shapes);
+	if (!hasTriangles(shapes)) Log::warn(named + " has no faces to draw.");
 
 	std::vector<TriMesh*> meshes;
 	for (const tinyobj::shape_t& shape : shapes) meshes.push_back(buildMesh(shape, attrib, autoRelease));

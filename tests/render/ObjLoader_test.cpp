@@ -32,6 +32,7 @@ protected:
 
 	const std::vector<TriMesh*>& load(const std::string& text, bool autoRelease = false) {
 		writeFile("model.obj", text);
+		for (TriMesh* mesh : meshes) delete mesh;
 		meshes = loadObjMeshes("model.obj", autoRelease);
 		return meshes;
 	}
@@ -192,10 +193,66 @@ TEST_F(ObjLoaderTest, MaterialsAreLookedUpBesideTheObjAndOnlyInRegularFiles) {
 TEST_F(ObjLoaderTest, TheEngineLogoLoads) {
 	meshes = loadObjMeshes(std::string(VANTOR_SOURCE_DIR) + "/assets/engine basics/Vantor2_logo.obj", false);
 	ASSERT_EQ(meshes.size(), 2u);
+	EXPECT_TRUE(log.messages(Log::Level::WARN).empty());
 	for (TriMesh* mesh : meshes) {
 		ASSERT_FALSE(mesh->indices.empty());
 		EXPECT_EQ(mesh->indices.size() % 3, 0u);
 		EXPECT_LT(*std::max_element(mesh->indices.begin(), mesh->indices.end()), mesh->vertices.size());
+	}
+}
+
+// A 4 by 4 square with a 2 by 2 hole, as one face: round the outside, along a bridge edge to the
+// hole, round the hole the other way and back. The reader's triangles miss part of the ring.
+const std::string RING_CORNERS = "v 0 0 0\nv 4 0 0\nv 4 4 0\nv 0 4 0\nv 1 1 0\nv 3 1 0\nv 3 3 0\nv 1 3 0\n";
+const std::string RING_FACE = "f 1 2 3 4 1 5 8 7 6 5\n";
+const std::string UNIT_QUAD = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
+
+TEST_F(ObjLoaderTest, FacesTheTrianglesDoNotAccountForWarnNamingTheFileAndTheFirstSuchFace) {
+	const struct {
+		const char* name;
+		std::string text;
+		size_t triangles;     // what the reader makes of the file, kept as it is
+		const char* warning;  // the part after the file's name, or null for none
+	} cases[] = {
+		{"ring with a bridge edge", RING_CORNERS + RING_FACE, 5,
+		 "face 1 (10 corners) gives 5 triangles and leaves 1 corner unused; 1 face in the file is incomplete."},
+		// A quad's corners three times over, after a good triangle: the second face is named.
+		{"repeated corners", UNIT_QUAD + "f 1 2 3\nf 1 2 3 4 1 2 3 4 1 2 3 4\n", 4,
+		 "face 2 (12 corners) gives 3 triangles and leaves 3 corners unused; 1 face in the file is incomplete."},
+		// Faces counted through the whole file, across objects, relative indices resolved.
+		{"two bad faces in two objects", "o first\n" + RING_CORNERS + "f 1 2 3 4\no second\n" + RING_FACE
+		 + "v 5 0 0\nv 6 0 0\nv 6 1 0\nv 5 1 0\nf -4 -3 -2 -1 -4 -3 -2 -1\n", 2 + 5 + 2,
+		 "face 2 (10 corners) gives 5 triangles and leaves 1 corner unused; 2 faces in the file are incomplete."},
+		{"concave L", "v 0 0 0\nv 2 0 0\nv 2 1 0\nv 1 1 0\nv 1 2 0\nv 0 2 0\nf 1 2 3 4 5 6\n", 4, nullptr},
+		{"arrow with a straight corner",
+		 "v 0 0 0\nv 1 0.5 0\nv 2 1 0\nv 0 2 0\nv 0.5 1 0\nf 1 2 3 4 5\nf 2 3 4\n", 4, nullptr},
+		{"concave star", "v 0 3 0\nv 1 1 0\nv 3 1 0\nv 1.5 0 0\nv 2 -2 0\nv 0 -1 0\nv -2 -2 0\nv -1.5 0 0\n"
+		 "v -3 1 0\nv -1 1 0\nf 1 10 9 8 7 6 5 4 3 2\n", 8, nullptr},
+		{"quad", UNIT_QUAD + "f 1 2 3 4\n", 2, nullptr},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		log.clear();
+		load(c.text);
+		size_t indices = 0;
+		for (const TriMesh* mesh : meshes) indices += mesh->indices.size();
+		EXPECT_EQ(indices, 3 * c.triangles);
+		EXPECT_TRUE(log.messages(Log::Level::ERROR).empty());
+		const std::vector<std::string> warnings = log.messages(Log::Level::WARN);
+		if (c.warning == nullptr) {
+			EXPECT_TRUE(warnings.empty()) << warnings.front();
+		} else {
+			EXPECT_EQ(warnings, std::vector<std::string>{std::string("OBJ file \"model.obj\": ") + c.warning});
+		}
+	}
+}
+
+TEST_F(ObjLoaderTest, FilesWithoutFacesWarn) {
+	for (const char* text : {"", "# nothing\n", "v 0 0 0\nv 1 0 0\nv 0 1 0\n", "v 0 0 0\nv 1 0 0\nl 1 2\n"}) {
+		SCOPED_TRACE(text);
+		log.clear();
+		for (TriMesh* mesh : load(text)) EXPECT_TRUE(mesh->indices.empty());
+		EXPECT_EQ(log.messages(Log::Level::WARN), std::vector<std::string>{"OBJ file \"model.obj\" has no faces to draw."});
 	}
 }
 
@@ -225,6 +282,7 @@ TEST_F(ObjLoaderTest, BrokenFilesAreErrorsNamingTheFileAndGiveNoMeshes) {
 		EXPECT_TRUE(loadObjMeshes(path, false).empty());
 		EXPECT_EQ(log.messages(Log::Level::ERROR),
 				  std::vector<std::string>{"File \"" + std::string(path) + "\" could not be opened for reading."});
+		EXPECT_TRUE(log.messages(Log::Level::WARN).empty());
 	}
 }
 
