@@ -7,11 +7,11 @@
 #include <tiny_obj_loader.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <string_view>
 #include <tuple>
 
 namespace {
@@ -67,31 +67,35 @@ bool cornersExist(const std::vector<tinyobj::shape_t>& shapes, const tinyobj::at
 	return true;
 }
 
-// Corners on a line as the reader separates them on a face line; 0 for any other line. A NUL ends
-// the reader's line early, so this may count more, never fewer.
-size_t faceLineCorners(std::string_view line) {
-	const size_t start = line.find_first_not_of(" \t");
-	if (start == std::string_view::npos || start + 1 >= line.size() || line[start] != 'f'
-		|| (line[start + 1] != ' ' && line[start + 1] != '\t')) {
-		return 0;
-	}
+bool isBlank(char c) {
+	return c == ' ' || c == '\t';
+}
+
+// Lines end as the reader ends them: at "\n", "\r\n" or a lone "\r".
+bool endsLine(char c) {
+	return c == '\n' || c == '\r';
+}
+
+// Whether the "f" at the given place starts a face line with more than four corners, counted as
+// the reader separates them; like the reader, a NUL ends the line.
+bool startsLargeFace(const std::string& text, size_t f) {
+	size_t before = f;
+	while (before > 0 && isBlank(text[before - 1])) --before;
+	if ((before > 0 && !endsLine(text[before - 1])) || f + 1 >= text.size() || !isBlank(text[f + 1])) return false;
 	size_t corners = 0;
-	for (size_t at = line.find_first_not_of(" \t", start + 1); at != std::string_view::npos;
-		 at = line.find_first_not_of(" \t", line.find_first_of(" \t", at))) {
-		++corners;
+	for (const char* at = text.c_str() + f + 1;; at += std::strcspn(at, " \t\r\n")) {
+		at += std::strspn(at, " \t");
+		if (*at == '\0' || endsLine(*at)) return false;
+		if (++corners > 4) return true;
 	}
-	return corners;
 }
 
 // Triangles and quads always come out of the reader whole; only a face of five or more corners
 // goes through its general triangulation, which can drop part of a concave face. A glance at the
 // face lines spares ordinary meshes the second reading that the comparison needs.
-bool hasFaceOfMoreThanFourCorners(std::string_view text) {
-	while (!text.empty()) {
-		// Lines end as the reader ends them: at "\n", "\r\n" or a lone "\r".
-		const size_t end = std::min(text.find_first_of("\r\n"), text.size());
-		if (faceLineCorners(text.substr(0, end)) > 4) return true;
-		text.remove_prefix(std::min(end + 1, text.size()));
+bool hasFaceOfMoreThanFourCorners(const std::string& text) {
+	for (size_t f = text.find('f'); f != std::string::npos; f = text.find('f', f + 1)) {
+		if (startsLargeFace(text, f)) return true;
 	}
 	return false;
 }
@@ -148,27 +152,44 @@ struct FaceCover {
 };
 
 // The reader writes each face's triangles in the file's order, at most corners - 2 of them and
-// only from that face's corners; the face takes the next triangles that fit. Should a face fall
-// short, the ones after it can only come out short too, so a broken file always shows.
-FaceCover coverFace(const tinyobj::index_t* corners, size_t count, const std::vector<tinyobj::index_t>& triangles,
-					size_t& next) {
-	std::vector<tinyobj::index_t> own(corners, corners + count);
-	std::sort(own.begin(), own.end(), cornerBefore);
-	const auto owned = [&](size_t at) { return std::binary_search(own.begin(), own.end(), triangles[at], cornerBefore); };
-	FaceCover cover;
-	std::vector<int> used;
-	while (cover.triangles + 2 < count && next + 3 <= triangles.size() && owned(next) && owned(next + 1)
-		   && owned(next + 2)) {
-		for (size_t k = 0; k < 3; ++k) used.push_back(triangles[next + k].vertex_index);
-		next += 3;
-		++cover.triangles;
+// only from that face's corners; each face takes the next triangles made of its own corners, up to
+// that many. When the triangles fall short of the faces, some face therefore comes out short; only
+// a face that repeats three corners of the face before it could be named in that face's place.
+class FaceCoverage {
+public:
+	explicit FaceCoverage(const std::vector<tinyobj::shape_t>& shapes) {
+		for (const tinyobj::shape_t& shape : shapes) {
+			triangles.insert(triangles.end(), shape.mesh.indices.begin(), shape.mesh.indices.end());
+		}
 	}
-	std::sort(used.begin(), used.end());
-	cover.unusedCorners = static_cast<size_t>(std::count_if(corners, corners + count, [&](const tinyobj::index_t& c) {
-		return !std::binary_search(used.begin(), used.end(), c.vertex_index);
-	}));
-	return cover;
-}
+
+	FaceCover next(const tinyobj::index_t* corners, size_t count) {
+		own.assign(corners, corners + count);
+		std::sort(own.begin(), own.end(), cornerBefore);
+		used.clear();
+		FaceCover cover;
+		while (cover.triangles + 2 < count && taken + 3 <= triangles.size() && owned(taken) && owned(taken + 1)
+			   && owned(taken + 2)) {
+			for (size_t k = 0; k < 3; ++k) used.push_back(triangles[taken + k].vertex_index);
+			taken += 3;
+			++cover.triangles;
+		}
+		std::sort(used.begin(), used.end());
+		cover.unusedCorners = static_cast<size_t>(std::count_if(corners, corners + count, [&](const tinyobj::index_t& c) {
+			return !std::binary_search(used.begin(), used.end(), c.vertex_index);
+		}));
+		return cover;
+	}
+
+private:
+	bool owned(size_t at) const { return std::binary_search(own.begin(), own.end(), triangles[at], cornerBefore); }
+
+	std::vector<tinyobj::index_t> triangles;  // all shapes' triangles, in order
+	size_t taken = 0;
+	// Kept from face to face: no allocation per face of a large mesh.
+	std::vector<tinyobj::index_t> own;
+	std::vector<int> used;
+};
 
 std::string counted(size_t count, const std::string& noun) {
 	return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
@@ -178,18 +199,15 @@ std::string counted(size_t count, const std::string& noun) {
 void warnOfIncompleteFaces(const std::string& named, const std::string& content,
 						   const std::vector<tinyobj::shape_t>& shapes) {
 	if (!hasFaceOfMoreThanFourCorners(content)) return;
-	std::vector<tinyobj::index_t> triangles;
-	for (const tinyobj::shape_t& shape : shapes) {
-		triangles.insert(triangles.end(), shape.mesh.indices.begin(), shape.mesh.indices.end());
-	}
 	const FileFaces faces = readFaces(content);
+	FaceCoverage coverage(shapes);
 	std::string first;
-	size_t incomplete = 0, next = 0, start = 0;
+	size_t incomplete = 0, start = 0;
 	for (size_t face = 0; face < faces.ends.size(); start = faces.ends[face++]) {
 		const size_t count = faces.ends[face] - start;
 		// The reader drops a face of fewer than three corners and says so itself.
 		if (count < 3) continue;
-		const FaceCover cover = coverFace(&faces.corners[start], count, triangles, next);
+		const FaceCover cover = coverage.next(&faces.corners[start], count);
 		if (cover.triangles + 2 == count && cover.unusedCorners == 0) continue;
 		if (incomplete++ == 0) {
 			first = "face " + std::to_string(face + 1) + " (" + counted(count, "corner") + ") gives "

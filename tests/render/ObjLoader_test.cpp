@@ -216,6 +216,10 @@ TEST_F(ObjLoaderTest, FacesTheTrianglesDoNotAccountForWarnNamingTheFileAndTheFir
 	} cases[] = {
 		{"ring with a bridge edge", RING_CORNERS + RING_FACE, 5,
 		 "face 1 (10 corners) gives 5 triangles and leaves 1 corner unused; 1 face in the file is incomplete."},
+		// Lines ended by a lone CR, corners apart by tabs, a face line indented: read as the reader reads it.
+		{"ring in old line ends", "v 0 0 0\rv 4 0 0\rv 4 4 0\rv 0 4 0\rv 1 1 0\rv 3 1 0\rv 3 3 0\rv 1 3 0\r"
+		 " \tf\t1\t2 3 4 1 5 8 7 6 5\r", 5,
+		 "face 1 (10 corners) gives 5 triangles and leaves 1 corner unused; 1 face in the file is incomplete."},
 		// A quad's corners three times over, after a good triangle: the second face is named.
 		{"repeated corners", UNIT_QUAD + "f 1 2 3\nf 1 2 3 4 1 2 3 4 1 2 3 4\n", 4,
 		 "face 2 (12 corners) gives 3 triangles and leaves 3 corners unused; 1 face in the file is incomplete."},
