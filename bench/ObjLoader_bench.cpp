@@ -1,42 +1,19 @@
 // Loading an exported-looking mesh: a torus of 256 x 128 quads with positions, texture
 // coordinates and normals (about 5 MB of text), as it is and with one 64-corner face added, the
 // kind of file whose faces are compared with their triangles after reading.
+#include "GlContext.h"
 #include "render/ObjLoader.h"
 #include "render/TriMesh.h"
 
-#include <GL/glew.h>
-#include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 namespace {
-void ensureContext() {
-	static GLFWwindow* window = nullptr;
-	if (window != nullptr) return;
-	if (!glfwInit()) {
-		std::fprintf(stderr, "glfwInit failed (run under xvfb-run)\n");
-		std::exit(1);
-	}
-	window = glfwCreateWindow(64, 64, "obj loading", nullptr, nullptr);
-	if (window == nullptr) {
-		std::fprintf(stderr, "no window\n");
-		std::exit(1);
-	}
-	glfwMakeContextCurrent(window);
-	glewExperimental = GL_TRUE;
-	if (glewInit() != GLEW_OK) {
-		std::fprintf(stderr, "glewInit failed\n");
-		std::exit(1);
-	}
-}
-
 std::string torus(int around, int across) {
 	std::ostringstream obj;
 	obj.setf(std::ios::fixed);
@@ -73,7 +50,7 @@ std::string rimFace() {
 }
 
 void load(benchmark::State& state, const std::string& text) {
-	ensureContext();
+	GlContext::ensure();
 	const std::string path = (std::filesystem::temp_directory_path() / "vantor-bench-torus.obj").string();
 	std::ofstream(path, std::ios::binary) << text;
 	size_t triangles = 0;
