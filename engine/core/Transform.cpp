@@ -4,7 +4,12 @@
 #include "core/Log.h"
 #include "core/MatrixStack.h"
 #include "core/NodeResource.h"
+#include "render/GlStateCache.h"
+#include "render/MeshEntity.h"
+#include "render/QuadMesh.h"
+#include "render/Sprite.h"
 #include "render/TransformIndicator.h"
+#include "render/TriMesh.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -13,6 +18,27 @@
 Transform::IndicatorDrawer Transform::drawIndicator = TransformIndicator::draw;
 ComponentShaderBase* Transform::transformIndicatorShader = nullptr;
 MeshInterface* Transform::transformIndicatorMesh = nullptr;
+
+namespace {
+// Classes whose drawing goes through the GL record. Any other renderable, a subclass of these
+// included (it may draw in its own way), may call GL as it likes and is handed the drawing.
+bool drawsThroughGlRecord(NodeRenderable* node) {
+	const std::type_info& type = typeid(*node);
+	return type == typeid(Transform) || type == typeid(QuadMesh) || type == typeid(Sprite) ||
+		   type == typeid(MeshEntity) || type == typeid(Entity) || type == typeid(TriMesh) ||
+		   type == typeid(MeshInterface);
+}
+
+void renderChild(NodeRenderable* node, MatrixStack* matrixStack, RenderOptions* renderOptions) {
+	if (!GlStateCache::trusted() || drawsThroughGlRecord(node)) {
+		node->render(matrixStack, renderOptions);
+		return;
+	}
+	GlStateCache::handOver();
+	node->render(matrixStack, renderOptions);
+	GlStateCache::takeBack();
+}
+}
 
 Transform::Transform() {
 	transform = this;
@@ -262,7 +288,7 @@ void Transform::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 	if (!isIdentity) matrixStack->applyMatrix(getModelMatrix());
 	for (std::size_t i = 0; i < children.size(); ++i) {
 		NodeRenderable* renderable = partsAt(i).renderable;
-		if (renderable != nullptr) renderable->render(matrixStack, renderOptions);
+		if (renderable != nullptr) renderChild(renderable, matrixStack, renderOptions);
 	}
 	if (drawIndicator != nullptr) drawIndicator(this, matrixStack, renderOptions);
 	matrixStack->popMatrix();

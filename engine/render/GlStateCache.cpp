@@ -1,40 +1,58 @@
 #include "render/GlStateCache.h"
 
-int GlStateCache::depth = 0;
+std::vector<bool> GlStateCache::levels;
 unsigned GlStateCache::serial = 0;
 GLuint GlStateCache::program = GlStateCache::UNKNOWN;
 GLuint GlStateCache::vertexArray = GlStateCache::UNKNOWN;
 GLuint GlStateCache::unit = GlStateCache::UNKNOWN;
 GLuint GlStateCache::textures[GlStateCache::UNITS] = {};
 std::vector<GlStateCache::Sampling> GlStateCache::sampling;
-GLuint GlStateCache::scopeVertexArray[GlStateCache::MAX_DEPTH] = {};
+GLuint GlStateCache::callersVertexArray = 0;
 
 void GlStateCache::beginScope() {
-	if (depth == 0) {
-		forget();
-		// 0 stays free for "no scope".
-		if (++serial == 0) ++serial;
-		GLint bound = 0;
-		glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &bound);
-		vertexArray = static_cast<GLuint>(bound);
-	}
-	if (depth < MAX_DEPTH) scopeVertexArray[depth] = vertexArray;
-	++depth;
+	if (!trusted()) startTrusting();
+	levels.push_back(false);
 }
 
 void GlStateCache::endScope() {
-	if (depth == 0) return;
-	--depth;
-	if (depth < MAX_DEPTH) bindVertexArray(scopeVertexArray[depth]);
-	if (depth == 0) forget();
+	if (!trusted()) return;
+	bindVertexArray(callersVertexArray);
+	levels.pop_back();
+	if (!trusted()) forget();
+}
+
+void GlStateCache::handOver() {
+	if (trusted()) bindVertexArray(callersVertexArray);
+	levels.push_back(true);
+	forget();
+}
+
+void GlStateCache::takeBack() {
+	if (levels.empty() || !levels.back()) return;
+	levels.pop_back();
+	if (trusted()) {
+		startTrusting();
+	} else {
+		forget();
+	}
+}
+
+// From what GL reports: whatever came before may have set anything, uniforms included.
+void GlStateCache::startTrusting() {
+	forget();
+	// 0 stays free for "nothing trusted".
+	if (++serial == 0) ++serial;
+	GLint bound = 0;
+	glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &bound);
+	vertexArray = callersVertexArray = static_cast<GLuint>(bound);
 }
 
 bool GlStateCache::trusted() {
-	return depth > 0;
+	return !levels.empty() && !levels.back();
 }
 
 unsigned GlStateCache::scope() {
-	return depth > 0 ? serial : 0;
+	return trusted() ? serial : 0;
 }
 
 void GlStateCache::useProgram(GLuint id) {
@@ -89,9 +107,7 @@ void GlStateCache::forgetProgram(GLuint id) {
 void GlStateCache::forgetVertexArray(GLuint id) {
 	// GL falls back to vertex array 0 when the bound one is deleted.
 	if (vertexArray == id) vertexArray = 0;
-	for (GLuint& kept : scopeVertexArray) {
-		if (kept == id) kept = 0;
-	}
+	if (callersVertexArray == id) callersVertexArray = 0;
 }
 
 void GlStateCache::forgetTexture(GLuint id) {

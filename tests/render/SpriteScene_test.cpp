@@ -2,6 +2,7 @@
 #include "GlContext.h"
 #include "ReferenceImage.h"
 
+#include "core/Entity.h"
 #include "core/MatrixStack.h"
 #include "core/RenderOptions.h"
 #include "core/Scene.h"
@@ -351,5 +352,113 @@ TEST_F(SpriteSceneTest, UniformsChangedBetweenFramesAreSentAgain) {
 	}
 	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+
+namespace {
+GLuint boundArray() {
+	GLint id = -1;
+	glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &id);
+	return static_cast<GLuint>(id);
+}
+
+// A node of the game's own that draws by itself: its one GL call comes before its children draw.
+class HandDrawn : public Entity {
+public:
+	using Call = void (*)(const HandDrawn&);
+	Call call = nullptr;
+	GLuint ownArray = 0;
+	GLuint ownTexture = 0;
+	GLuint arrayOnEntry = 0, arrayBeforeChildren = 0, arrayAfterChildren = 0;
+
+	void render(MatrixStack* matrixStack, RenderOptions* renderOptions) override {
+		arrayOnEntry = boundArray();
+		if (call != nullptr) call(*this);
+		arrayBeforeChildren = boundArray();
+		Entity::render(matrixStack, renderOptions);
+		arrayAfterChildren = boundArray();
+	}
+};
+
+struct RawCall {
+	const char* name;
+	// The sprite after the node shows the texture of the one before it.
+	bool sharedTexture;
+	HandDrawn::Call call;
+};
+
+const RawCall RAW_CALLS[] = {
+	{"NoProgramAsImmediateModeLeavesIt", false, [](const HandDrawn&) { glUseProgram(0); }},
+	{"ItsOwnTextureOnUnit0", true, [](const HandDrawn& n) { glBindTexture(GL_TEXTURE_2D, n.ownTexture); }},
+	{"Unit1LeftActive", false, [](const HandDrawn&) { glActiveTexture(GL_TEXTURE1); }},
+	{"NearestOnTheSharedTexture", true,
+	 [](const HandDrawn&) { glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST); }},
+	{"ItsOwnVertexArrayAroundAChildSprite", true, [](const HandDrawn& n) { glBindVertexArray(n.ownArray); }},
+};
+
+class HandDrawnNodeTest : public SpriteSceneTest, public ::testing::WithParamInterface<RawCall> {
+protected:
+	void TearDown() override {
+		glBindVertexArray(0);
+		glDeleteVertexArrays(1, &callers);
+		glDeleteVertexArrays(1, &ownArray);
+		glActiveTexture(GL_TEXTURE0);
+		glUseProgram(0);
+		SpriteSceneTest::TearDown();
+	}
+
+	// Drawn with the caller's own vertex array bound, as a game may leave it.
+	void drawFrameFromCallersArray() {
+		glBindVertexArray(callers);
+		drawFrame();
+	}
+
+	GLuint callers = 0;
+	GLuint ownArray = 0;
+};
+}
+
+// Between two sprites a node of the game's own makes one GL call and draws a child sprite. It
+// finds the state meshes leave (the caller's vertex array bound), its child puts back the array
+// it had bound, and the sprites after it draw as they do without the call.
+TEST_P(HandDrawnNodeTest, ANodesOwnGlCallsChangeNoEngineDrawing) {
+	const RawCall& raw = GetParam();
+	glGenVertexArrays(1, &callers);
+	glGenVertexArrays(1, &ownArray);
+	Shader* shader = keep(baseShader());
+	Texture* checker = makeTexture(2, 2, [](int x, int y) {
+		static const Pixel texels[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+		return texels[y * 2 + x];
+	});
+	Texture* green = solidTexture({0, 255, 0, 255});
+	addSprite(shader, checker, 64, 128, 32);
+	HandDrawn* node = new HandDrawn();
+	node->ownArray = ownArray;
+	node->ownTexture = solidTexture({255, 0, 255, 255})->textureId;
+	Sprite* child = new Sprite(shader);
+	child->setPrimaryTexture(checker);
+	child->childTransform->translate(128, 200, 0, false);
+	child->childTransform->scale(32, 32, 1);
+	node->childTransform->addChild(child, false);
+	scene->childTransform->addChild(node, false);
+	addSprite(shader, raw.sharedTexture ? checker : green, 192, 128, 32);
+	const std::pair<int, int> probes[] = {{192, 128}, {128, 200}};
+
+	drawFrameFromCallersArray();
+	std::vector<FrameReadback::Rgb> without;
+	for (const auto& probe : probes) without.push_back(at(probe.first, probe.second));
+	ASSERT_FALSE(near(without[0], {0, 0, 0}, 20)) << "the sprite after the node is not drawn at all";
+
+	node->call = raw.call;
+	drawFrameFromCallersArray();
+	for (std::size_t i = 0; i < without.size(); ++i) {
+		EXPECT_TRUE(near(at(probes[i].first, probes[i].second), without[i])) << "probe " << i;
+	}
+	EXPECT_EQ(node->arrayOnEntry, callers);
+	EXPECT_EQ(node->arrayAfterChildren, node->arrayBeforeChildren);
+	EXPECT_EQ(boundArray(), node->arrayAfterChildren) << "the array the node left is the caller's after it";
+	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(RawCalls, HandDrawnNodeTest, ::testing::ValuesIn(RAW_CALLS),
+						 [](const ::testing::TestParamInfo<RawCall>& info) { return std::string(info.param.name); });
 
 }  // namespace
