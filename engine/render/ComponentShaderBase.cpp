@@ -4,6 +4,8 @@
 #include "render/ShaderComponent.h"
 #include "render/ShaderVocabulary.h"
 
+#include <typeinfo>
+
 using namespace GLSL;
 
 ComponentShaderBase::ComponentShaderBase() = default;
@@ -63,6 +65,8 @@ std::string ComponentShaderBase::buildFragmentSource() {
 }
 
 bool ComponentShaderBase::componentsKeepThemselvesCurrent() const {
+	// A subclass may upload per node in its own configureUniforms, which then runs for every draw.
+	if (typeid(*this) != typeid(ComponentShaderBase)) return false;
 	for (const ShaderComponent* c : components) {
 		if (!c->keepsItselfCurrent()) return false;
 	}

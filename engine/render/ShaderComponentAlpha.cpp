@@ -2,6 +2,8 @@
 
 #include "render/ShaderVocabulary.h"
 
+#include <typeinfo>
+
 using namespace GLSL;
 
 ShaderComponentAlpha::ShaderComponentAlpha(ComponentShaderBase* owner, float value)
@@ -41,6 +43,7 @@ void ShaderComponentAlpha::configureUniforms(MatrixStack*, RenderOptions*, NodeR
 	glUniform1f(alphaLoc, alpha);
 }
 
+// A subclass may upload per node in its own configureUniforms, which then runs for every draw.
 bool ShaderComponentAlpha::keepsItselfCurrent() const {
-	return true;
+	return typeid(*this) == typeid(ShaderComponentAlpha);
 }

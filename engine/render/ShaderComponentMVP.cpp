@@ -5,6 +5,7 @@
 #include "render/ShaderVocabulary.h"
 
 #include <glm/gtc/type_ptr.hpp>
+#include <typeinfo>
 
 using namespace GLSL;
 
@@ -60,12 +61,17 @@ void ShaderComponentMVP::configureUniforms(MatrixStack* matrixStack, RenderOptio
 }
 
 void ShaderComponentMVP::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) {
+	if (!keepsItselfCurrent()) {
+		ShaderComponent::clean(matrixStack, renderOptions, node);
+		return;
+	}
 	configureUniforms(matrixStack, renderOptions, node);
 	dirty = false;
 }
 
+// A subclass may upload per node in its own configureUniforms, which then runs for every draw.
 bool ShaderComponentMVP::keepsItselfCurrent() const {
-	return true;
+	return typeid(*this) == typeid(ShaderComponentMVP);
 }
 
 // A uniform the compiler dropped (location -1) takes nothing. Within one drawing scope nothing

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <locale>
 #include <sstream>
+#include <typeinfo>
 
 using namespace GLSL;
 
@@ -93,8 +94,9 @@ void ShaderComponentTexture::clean(MatrixStack* matrixStack, RenderOptions* rend
 	dirty = false;
 }
 
+// A subclass may upload per node in its own configureUniforms, which then runs for every draw.
 bool ShaderComponentTexture::keepsItselfCurrent() const {
-	return true;
+	return typeid(*this) == typeid(ShaderComponentTexture);
 }
 
 MeshInterface* ShaderComponentTexture::meshOf(NodeRenderable* node, RenderOptions* renderOptions) {

@@ -2,6 +2,8 @@
 
 #include "render/ShaderVocabulary.h"
 
+#include <typeinfo>
+
 using namespace GLSL;
 
 ShaderComponentTint::ShaderComponentTint(ComponentShaderBase* owner, float r, float g, float b)
@@ -55,6 +57,7 @@ void ShaderComponentTint::configureUniforms(MatrixStack*, RenderOptions*, NodeRe
 	glUniform1f(tintBlueLoc, blue);
 }
 
+// A subclass may upload per node in its own configureUniforms, which then runs for every draw.
 bool ShaderComponentTint::keepsItselfCurrent() const {
-	return true;
+	return typeid(*this) == typeid(ShaderComponentTint);
 }

@@ -461,4 +461,77 @@ TEST_P(HandDrawnNodeTest, ANodesOwnGlCallsChangeNoEngineDrawing) {
 INSTANTIATE_TEST_SUITE_P(RawCalls, HandDrawnNodeTest, ::testing::ValuesIn(RAW_CALLS),
 						 [](const ::testing::TestParamInfo<RawCall>& info) { return std::string(info.param.name); });
 
+namespace {
+// Fades one node of its shader: the alpha for each node is written straight into the field
+// before the uniforms go up, as a game's shader may do.
+struct Fader {
+	ShaderComponentAlpha* alpha = nullptr;
+	const NodeRenderable* faded = nullptr;
+	int callsForFaded = 0;
+
+	void before(const NodeRenderable* node) {
+		if (node == nullptr) return;
+		if (node == faded) ++callsForFaded;
+		alpha->alpha = node == faded ? 0.0f : 1.0f;
+	}
+};
+
+class FadingShader : public ComponentShaderBase {
+public:
+	explicit FadingShader(Fader& f) : fader(f) {}
+	void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override {
+		fader.before(node);
+		ComponentShaderBase::configureUniforms(matrixStack, renderOptions, node);
+	}
+
+private:
+	Fader& fader;
+};
+
+class FadingAlpha : public ShaderComponentAlpha {
+public:
+	FadingAlpha(ComponentShaderBase* owner, Fader& f) : ShaderComponentAlpha(owner, 1.0f), fader(f) {}
+	void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override {
+		fader.before(node);
+		ShaderComponentAlpha::configureUniforms(matrixStack, renderOptions, node);
+	}
+
+private:
+	Fader& fader;
+};
+}
+
+// A shader or a component of the game's own that uploads per node, in a shader whose texture
+// component keeps it dirty: its configureUniforms runs for every mesh, every frame.
+TEST_F(SpriteSceneTest, SubclassesUploadForEveryMesh) {
+	Fader byShader, byComponent;
+	FadingShader* fadingShader = new FadingShader(byShader);
+	fadingShader->components.push_back(new ShaderComponentMVP(fadingShader));
+	fadingShader->components.push_back(new ShaderComponentTexture(fadingShader, -1.0f));
+	byShader.alpha = new ShaderComponentAlpha(fadingShader, 1.0f);
+	fadingShader->components.push_back(byShader.alpha);
+	ComponentShaderBase* plainShader = baseShader();
+	byComponent.alpha = new FadingAlpha(plainShader, byComponent);
+	plainShader->components.push_back(byComponent.alpha);
+
+	struct Case {
+		const char* what;
+		Fader& fader;
+		Shader* shader;
+		float y;
+	} cases[] = {{"shader subclass", byShader, keep(fadingShader), 64}, {"component subclass", byComponent, keep(plainShader), 192}};
+	for (Case& c : cases) {
+		addSprite(c.shader, solidTexture({0, 255, 0, 255}), 64, c.y, 32);
+		c.fader.faded = addSprite(c.shader, solidTexture({0, 255, 0, 255}), 192, c.y, 32)->mesh;
+	}
+	for (int frameNumber = 0; frameNumber < 2; ++frameNumber) {
+		drawFrame();
+		for (const Case& c : cases) {
+			EXPECT_TRUE(near(at(64, static_cast<int>(c.y)), {0, 255, 0})) << c.what << ", frame " << frameNumber;
+			EXPECT_TRUE(near(at(192, static_cast<int>(c.y)), {0, 0, 0})) << c.what << ", frame " << frameNumber;
+		}
+	}
+	for (const Case& c : cases) EXPECT_EQ(c.fader.callsForFaded, 2) << c.what;
+}
+
 }  // namespace
