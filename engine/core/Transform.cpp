@@ -22,21 +22,13 @@ MeshInterface* Transform::transformIndicatorMesh = nullptr;
 namespace {
 // Classes whose drawing goes through the GL record. Any other renderable, a subclass of these
 // included (it may draw in its own way), may call GL as it likes and is handed the drawing.
+// Asked when a child's parts are read, by then fully built: its type is final.
 bool drawsThroughGlRecord(NodeRenderable* node) {
+	if (node == nullptr) return false;
 	const std::type_info& type = typeid(*node);
 	return type == typeid(Transform) || type == typeid(QuadMesh) || type == typeid(Sprite) ||
 		   type == typeid(MeshEntity) || type == typeid(Entity) || type == typeid(TriMesh) ||
 		   type == typeid(MeshInterface);
-}
-
-void renderChild(NodeRenderable* node, MatrixStack* matrixStack, RenderOptions* renderOptions) {
-	if (!GlStateCache::trusted() || drawsThroughGlRecord(node)) {
-		node->render(matrixStack, renderOptions);
-		return;
-	}
-	GlStateCache::handOver();
-	node->render(matrixStack, renderOptions);
-	GlStateCache::takeBack();
 }
 }
 
@@ -287,8 +279,16 @@ void Transform::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 	matrixStack->pushMatrix();
 	if (!isIdentity) matrixStack->applyMatrix(getModelMatrix());
 	for (std::size_t i = 0; i < children.size(); ++i) {
-		NodeRenderable* renderable = partsAt(i).renderable;
-		if (renderable != nullptr) renderChild(renderable, matrixStack, renderOptions);
+		const ChildParts& p = partsAt(i);
+		NodeRenderable* renderable = p.renderable;
+		if (renderable == nullptr) continue;
+		if (p.recordedDrawing || !GlStateCache::trusted()) {
+			renderable->render(matrixStack, renderOptions);
+		} else {
+			GlStateCache::handOver();
+			renderable->render(matrixStack, renderOptions);
+			GlStateCache::takeBack();
+		}
 	}
 	if (drawIndicator != nullptr) drawIndicator(this, matrixStack, renderOptions);
 	matrixStack->popMatrix();
@@ -339,7 +339,7 @@ void Transform::readParts() {
 	// Also catches `children` edited without the operations above.
 	childrenChanged();
 	for (NodeChild* c : children) {
-		const ChildParts p = {c, c->renderable, c->updatable, false};
+		const ChildParts p = {c, c->renderable, c->updatable, false, drawsThroughGlRecord(c->renderable)};
 		if (partsCount++ == 0) {
 			firstParts = p;
 		} else {

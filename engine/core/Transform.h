@@ -27,6 +27,8 @@ private:
 		NodeUpdatable* updatable;
 		// Its update does nothing (valid while idleKnown).
 		bool idle;
+		// It is drawn the engine's own way, through the GL record.
+		bool recordedDrawing;
 	};
 
 	// What every walk reads comes first, next to the object's table pointer. The first child's

@@ -29,6 +29,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <ostream>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -393,6 +396,10 @@ const RawCall RAW_CALLS[] = {
 	 [](const HandDrawn&) { glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST); }},
 	{"ItsOwnVertexArrayAroundAChildSprite", true, [](const HandDrawn& n) { glBindVertexArray(n.ownArray); }},
 };
+
+void PrintTo(const RawCall& raw, std::ostream* out) {
+	*out << raw.name;
+}
 
 class HandDrawnNodeTest : public SpriteSceneTest, public ::testing::WithParamInterface<RawCall> {
 protected:
