@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -435,18 +436,18 @@ TEST_P(HandDrawnNodeTest, ANodesOwnGlCallsChangeNoEngineDrawing) {
 		static const Pixel texels[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
 		return texels[y * 2 + x];
 	});
-	Texture* green = solidTexture({0, 255, 0, 255});
 	addSprite(shader, checker, 64, 128, 32);
 	HandDrawn* node = new HandDrawn();
 	node->ownArray = ownArray;
-	node->ownTexture = solidTexture({255, 0, 255, 255})->textureId;
+	const std::unique_ptr<Texture> magenta(solidTexture({255, 0, 255, 255}));
+	node->ownTexture = magenta->textureId;
 	Sprite* child = new Sprite(shader);
 	child->setPrimaryTexture(checker);
 	child->childTransform->translate(128, 200, 0, false);
 	child->childTransform->scale(32, 32, 1);
 	node->childTransform->addChild(child, false);
 	scene->childTransform->addChild(node, false);
-	addSprite(shader, raw.sharedTexture ? checker : green, 192, 128, 32);
+	addSprite(shader, raw.sharedTexture ? checker : solidTexture({0, 255, 0, 255}), 192, 128, 32);
 	const std::pair<int, int> probes[] = {{192, 128}, {128, 200}};
 
 	drawFrameFromCallersArray();
