@@ -73,6 +73,14 @@ bool ComponentShaderBase::componentsKeepThemselvesCurrent() const {
 	return true;
 }
 
+void ComponentShaderBase::noteResendingSkipped(bool skipped) {
+	skippedResending = skipped;
+}
+
+bool ComponentShaderBase::resendingSkipped() const {
+	return skippedResending;
+}
+
 void ComponentShaderBase::configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions,
 										   NodeRenderable* node) {
 	for (ShaderComponent* c : components) c->configureUniforms(matrixStack, renderOptions, node);

@@ -26,8 +26,16 @@ public:
 
 	// Whether every component keeps itself current (see ShaderComponent::keepsItselfCurrent).
 	bool componentsKeepThemselvesCurrent() const;
+	// Told by a texture component at each clean whether it left the shader clean, where it would
+	// otherwise have had every component sent again at the next draw. Components whose public
+	// fields may be written directly then look at them themselves.
+	void noteResendingSkipped(bool skipped);
+	bool resendingSkipped() const;
 	void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
 	void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
 	void load() override;
 	void unload() override;
+
+private:
+	bool skippedResending = false;
 };

@@ -40,8 +40,6 @@ void GlStateCache::takeBack() {
 // From what GL reports: whatever came before may have set anything, uniforms included.
 void GlStateCache::startTrusting() {
 	forget();
-	// 0 stays free for "nothing trusted".
-	if (++serial == 0) ++serial;
 	GLint bound = 0;
 	glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &bound);
 	vertexArray = callersVertexArray = static_cast<GLuint>(bound);
@@ -123,6 +121,8 @@ void GlStateCache::forgetSampling(GLuint id) {
 }
 
 void GlStateCache::forget() {
+	// Uniforms sent so far are not trusted either; 0 stays free for "nothing trusted".
+	if (++serial == 0) ++serial;
 	program = UNKNOWN;
 	vertexArray = UNKNOWN;
 	unit = UNKNOWN;

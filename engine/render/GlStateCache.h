@@ -10,7 +10,8 @@
 // a program, a vertex array or a texture, picks the active texture unit, sets sampling, or
 // deletes such an object must do it through this class (or call forget), or the record no
 // longer tells the truth. Code that is not the engine's own is handed the drawing for its
-// stretch (handOver, takeBack) and may call GL as it likes meanwhile.
+// stretch (handOver, takeBack) and may call GL as it likes meanwhile; after a game's shader
+// cleans, the record is forgotten.
 class GlStateCache {
 public:
 	// Scopes nest. The outermost starts from what GL reports and trusts the record until it ends.
@@ -46,7 +47,7 @@ public:
 	static void forgetVertexArray(GLuint vertexArray);
 	static void forgetTexture(GLuint texture);
 	static void forgetSampling(GLuint texture);
-	// Nothing is known any more.
+	// Nothing is known any more, uniforms sent included (the scope gets a new number).
 	static void forget();
 
 private:

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/RenderOptions.h"
 #include "core/Transform.h"
+#include "render/ComponentShaderText.h"
 #include "render/GlStateCache.h"
 #include "render/Shader.h"
 #include "render/Texture.h"
@@ -11,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 
 namespace {
 constexpr GLsizei VERTEX_STRIDE = sizeof(Vertex);
@@ -20,6 +22,12 @@ GLint currentBinding(GLenum binding) {
 	GLint id = -1;
 	glGetIntegerv(binding, &id);
 	return id;
+}
+
+// The engine's own shaders set GL state through the record only; a game's may call GL as it likes.
+bool cleansThroughRecord(const Shader& shader) {
+	const std::type_info& type = typeid(shader);
+	return type == typeid(ComponentShaderBase) || type == typeid(Shader) || type == typeid(ComponentShaderText);
 }
 }
 
@@ -106,6 +114,7 @@ void MeshInterface::render(MatrixStack* matrixStack, RenderOptions* renderOption
 	GlStateCache::useProgram(shader->programId);
 	renderOptions->mesh = this;
 	shader->clean(matrixStack, renderOptions, this);
+	if (!cleansThroughRecord(*shader)) GlStateCache::forget();
 	renderOptions->mesh = nullptr;
 	GlStateCache::setSampling(wrapMode, magFilter, minFilter);
 	// The range ends at the largest vertex index the indices may name.

@@ -1,5 +1,6 @@
 #include "render/ShaderComponentAlpha.h"
 
+#include "render/ComponentShaderBase.h"
 #include "render/ShaderVocabulary.h"
 
 #include <typeinfo>
@@ -41,6 +42,14 @@ std::string ShaderComponentAlpha::getOutColorMod() {
 
 void ShaderComponentAlpha::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable*) {
 	glUniform1f(alphaLoc, alpha);
+	sentAlpha = alpha;
+}
+
+// Where a texture component would have had everything sent again at this draw, a value written
+// straight into `alpha` is sent now as well.
+void ShaderComponentAlpha::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) {
+	if (alpha != sentAlpha && shader != nullptr && shader->resendingSkipped()) dirty = true;
+	ShaderComponent::clean(matrixStack, renderOptions, node);
 }
 
 // A subclass may upload per node in its own configureUniforms, which then runs for every draw.

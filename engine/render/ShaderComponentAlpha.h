@@ -2,6 +2,8 @@
 
 #include "render/ShaderComponent.h"
 
+#include <limits>
+
 // Multiplies the output alpha by a uniform factor.
 class ShaderComponentAlpha : public ShaderComponent {
 public:
@@ -19,6 +21,10 @@ public:
 	std::string getFragmentBodyString() override;
 	std::string getOutColorMod() override;
 	void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
-	// Its value changes only through its setter, which marks it dirty.
+	void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
+	// Its setter marks it dirty, and a value written straight into `alpha` is caught at clean.
 	bool keepsItselfCurrent() const override;
+
+private:
+	float sentAlpha = std::numeric_limits<float>::quiet_NaN();
 };

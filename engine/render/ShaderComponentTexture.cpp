@@ -88,7 +88,11 @@ void ShaderComponentTexture::configureUniforms(MatrixStack*, RenderOptions* rend
 }
 
 void ShaderComponentTexture::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) {
-	if (shader != nullptr && !shader->componentsKeepThemselvesCurrent()) shader->makeDirty();
+	if (shader != nullptr) {
+		const bool current = shader->componentsKeepThemselvesCurrent();
+		shader->noteResendingSkipped(current);
+		if (!current) shader->makeDirty();
+	}
 	dirty = true;
 	configureUniforms(matrixStack, renderOptions, node);
 	dirty = false;

@@ -1,5 +1,6 @@
 #include "render/ShaderComponentTint.h"
 
+#include "render/ComponentShaderBase.h"
 #include "render/ShaderVocabulary.h"
 
 #include <typeinfo>
@@ -55,6 +56,14 @@ void ShaderComponentTint::configureUniforms(MatrixStack*, RenderOptions*, NodeRe
 	glUniform1f(tintRedLoc, red);
 	glUniform1f(tintGreenLoc, green);
 	glUniform1f(tintBlueLoc, blue);
+	sent = {red, green, blue};
+}
+
+// Where a texture component would have had everything sent again at this draw, values written
+// straight into the fields are sent now as well.
+void ShaderComponentTint::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) {
+	if ((red != sent.r || green != sent.g || blue != sent.b) && shader != nullptr && shader->resendingSkipped()) dirty = true;
+	ShaderComponent::clean(matrixStack, renderOptions, node);
 }
 
 // A subclass may upload per node in its own configureUniforms, which then runs for every draw.

@@ -2,6 +2,10 @@
 
 #include "render/ShaderComponent.h"
 
+#include <glm/vec3.hpp>
+
+#include <limits>
+
 // Adds a uniform colour to the red, green and blue of the output.
 class ShaderComponentTint : public ShaderComponent {
 public:
@@ -23,6 +27,10 @@ public:
 	std::string getFragmentBodyString() override;
 	std::string getOutColorMod() override;
 	void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
-	// Its value changes only through its setter, which marks it dirty.
+	void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
+	// Its setter marks it dirty, and values written straight into the fields are caught at clean.
 	bool keepsItselfCurrent() const override;
+
+private:
+	glm::vec3 sent{std::numeric_limits<float>::quiet_NaN()};
 };

@@ -542,4 +542,66 @@ TEST_F(SpriteSceneTest, SubclassesUploadForEveryMesh) {
 	for (const Case& c : cases) EXPECT_EQ(c.fader.callsForFaded, 2) << c.what;
 }
 
+// A shader with a texture component sends every component again at each draw, so values written
+// straight into the engine's own components' fields, without their setters, show at the next one.
+TEST_F(SpriteSceneTest, FieldsWrittenDirectlyShowAtTheNextDraw) {
+	ComponentShaderBase* shader = baseShader();
+	auto* alpha = new ShaderComponentAlpha(shader, 1.0f);
+	auto* tint = new ShaderComponentTint(shader, 0.0f, 0.0f, 0.0f);
+	shader->components.push_back(alpha);
+	shader->components.push_back(tint);
+	Shader* kept = keep(shader);
+	Texture* green = solidTexture({0, 255, 0, 255});
+	addSprite(kept, green, 64, 128, 32);
+	addSprite(kept, green, 192, 128, 32);
+
+	struct Write {
+		const char* what;
+		std::function<void()> write;
+		FrameReadback::Rgb expected;
+	} writes[] = {
+		{"as made", [] {}, {0, 255, 0}},
+		{"alpha 0", [&] { alpha->alpha = 0.0f; }, {0, 0, 0}},
+		{"alpha 1, red tint", [&] { alpha->alpha = 1.0f; tint->red = 1.0f; }, {255, 255, 0}},
+	};
+	for (const Write& step : writes) {
+		step.write();
+		drawFrame();
+		EXPECT_TRUE(near(at(64, 128), step.expected)) << step.what;
+		EXPECT_TRUE(near(at(192, 128), step.expected)) << step.what;
+	}
+}
+
+namespace {
+// A game's shader that samples a second texture: its clean leaves that texture bound on unit 1,
+// and unit 1 active.
+class SecondTextureShader : public ComponentShaderBase {
+public:
+	GLuint second = 0;
+	void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override {
+		ComponentShaderBase::clean(matrixStack, renderOptions, node);
+		glActiveTexture(GL_TEXTURE1);
+		glBindTexture(GL_TEXTURE_2D, second);
+	}
+};
+}
+
+// What a game's shader sets in its clean is not taken for what the engine set: the engine's sprite
+// after it binds its texture on unit 0 and draws with it.
+TEST_F(SpriteSceneTest, AGameShadersOwnGlCallsChangeNoEngineDrawing) {
+	auto* own = new SecondTextureShader();
+	own->components.push_back(new ShaderComponentMVP(own));
+	own->components.push_back(new ShaderComponentTexture(own, -1.0f));
+	const std::unique_ptr<Texture> magenta(solidTexture({255, 0, 255, 255}));
+	own->second = magenta->textureId;
+	addSprite(keep(own), solidTexture({255, 0, 0, 255}), 64, 128, 32);
+	addSprite(keep(baseShader()), solidTexture({0, 255, 0, 255}), 192, 128, 32);
+
+	drawFrame();
+	EXPECT_TRUE(near(at(64, 128), {255, 0, 0}));
+	EXPECT_TRUE(near(at(192, 128), {0, 255, 0}));
+	glActiveTexture(GL_TEXTURE0);
+	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 }  // namespace
