@@ -2,8 +2,6 @@
 
 #include "core/Transform.h"
 
-#include <typeinfo>
-
 Entity::Entity() : childTransform(new Transform()) {}
 
 Entity::~Entity() {
@@ -12,10 +10,6 @@ Entity::~Entity() {
 
 void Entity::update(Step* step) {
 	if (updateEnabled) childTransform->update(step);
-}
-
-Transform* Entity::forwardsUpdateTo() {
-	return typeid(*this) == typeid(Entity) ? childTransform : nullptr;
 }
 
 void Entity::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {

@@ -19,7 +19,6 @@ public:
 	~Entity() override;
 
 	void update(Step* step) override;
-	Transform* forwardsUpdateTo() override;
 	void render(MatrixStack* matrixStack, RenderOptions* renderOptions) override;
 	void load() override;
 	void unload() override;

@@ -4,7 +4,3 @@ NodeUpdatable::NodeUpdatable() {
 	nodeType |= UPDATABLE;
 	updatable = this;
 }
-
-Transform* NodeUpdatable::forwardsUpdateTo() {
-	return nullptr;
-}

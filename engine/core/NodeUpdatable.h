@@ -3,7 +3,6 @@
 #include "core/Node.h"
 
 class Step;
-class Transform;
 
 class NodeUpdatable : public virtual Node {
 public:
@@ -12,8 +11,4 @@ public:
 	NodeUpdatable& operator=(const NodeUpdatable&) = delete;
 
 	virtual void update(Step* step) = 0;
-	// The transform to which this node's update, as its exact class defines it, only passes the
-	// step on; null when the update may do anything else. A subclass that overrides update
-	// answers null unless it says otherwise, so a transform can skip provably idle subtrees.
-	virtual Transform* forwardsUpdateTo();
 };

@@ -13,8 +13,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include <typeinfo>
-
 Transform::IndicatorDrawer Transform::drawIndicator = TransformIndicator::draw;
 ComponentShaderBase* Transform::transformIndicatorShader = nullptr;
 MeshInterface* Transform::transformIndicatorMesh = nullptr;
@@ -155,13 +153,13 @@ Transform* Transform::addChild(NodeChild* node, bool underNewTransform) {
 	if (underNewTransform) {
 		Transform* t = wrap(node);
 		children.push_back(t);
-		childrenChanged();
+		forgetParts();
 		t->addParent(this);
 		return t;
 	}
 	removeChild(node);
 	children.push_back(node);
-	childrenChanged();
+	forgetParts();
 	node->addParent(this);
 	return nullptr;
 }
@@ -181,13 +179,13 @@ Transform* Transform::insertChildAt(NodeChild* node, int index, bool underNewTra
 	if (underNewTransform) {
 		Transform* t = wrap(node);
 		children.insert(children.begin() + index, t);
-		childrenChanged();
+		forgetParts();
 		t->addParent(this);
 		return t;
 	}
 	removeChild(node);
 	children.insert(children.begin() + index, node);
-	childrenChanged();
+	forgetParts();
 	node->addParent(this);
 	return nullptr;
 }
@@ -199,7 +197,7 @@ void Transform::removeChildAtIndex(unsigned index) {
 	}
 	NodeChild* node = children[index];
 	children.erase(children.begin() + index);
-	childrenChanged();
+	forgetParts();
 	node->removeParent(this);
 }
 
@@ -207,7 +205,7 @@ int Transform::removeChild(NodeChild* node) {
 	for (int i = static_cast<int>(children.size()) - 1; i >= 0; --i) {
 		if (children[i] == node) {
 			children.erase(children.begin() + i);
-			childrenChanged();
+			forgetParts();
 			node->removeParent(this);
 			return i;
 		}
@@ -295,32 +293,10 @@ void Transform::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 }
 
 void Transform::update(Step* step) {
-	if (!idleKnown) updateIsIdle();
 	for (std::size_t i = 0; i < children.size(); ++i) {
-		const ChildParts& p = partsAt(i);
-		// A change below makes idleKnown false again until the next update works it out.
-		if (p.updatable == nullptr || (idleKnown && p.idle)) continue;
-		p.updatable->update(step);
+		NodeUpdatable* updatable = partsAt(i).updatable;
+		if (updatable != nullptr) updatable->update(step);
 	}
-}
-
-Transform* Transform::forwardsUpdateTo() {
-	return typeid(*this) == typeid(Transform) ? this : nullptr;
-}
-
-bool Transform::updateIsIdle() {
-	if (idleKnown) return idle;
-	readParts();
-	bool all = true;
-	for (std::size_t i = 0; i < partsCount; ++i) {
-		ChildParts& p = storedParts(i);
-		Transform* next = p.updatable == nullptr ? nullptr : p.updatable->forwardsUpdateTo();
-		p.idle = p.updatable == nullptr || (next != nullptr && next->updateIsIdle());
-		all = all && p.idle;
-	}
-	idle = all;
-	idleKnown = true;
-	return idle;
 }
 
 Transform::ChildParts& Transform::storedParts(std::size_t i) {
@@ -337,9 +313,9 @@ void Transform::readParts() {
 	for (std::size_t i = 0; same && i < partsCount; ++i) same = storedParts(i).child == children[i];
 	if (same) return;
 	// Also catches `children` edited without the operations above.
-	childrenChanged();
+	forgetParts();
 	for (NodeChild* c : children) {
-		const ChildParts p = {c, c->renderable, c->updatable, false, drawsThroughGlRecord(c->renderable)};
+		const ChildParts p = {c, c->renderable, c->updatable, drawsThroughGlRecord(c->renderable)};
 		if (partsCount++ == 0) {
 			firstParts = p;
 		} else {
@@ -348,11 +324,7 @@ void Transform::readParts() {
 	}
 }
 
-// An unknown transform has unknown ancestors, so the walk up stops at the first one already unknown.
-void Transform::childrenChanged() {
+void Transform::forgetParts() {
 	partsCount = 0;
 	moreParts.clear();
-	for (Transform* t = this; t != nullptr && t->idleKnown; t = t->parents.empty() ? nullptr : t->parents.front()) {
-		t->idleKnown = false;
-	}
 }

@@ -25,8 +25,6 @@ private:
 		NodeChild* child;
 		NodeRenderable* renderable;
 		NodeUpdatable* updatable;
-		// Its update does nothing (valid while idleKnown).
-		bool idle;
 		// It is drawn the engine's own way, through the GL record.
 		bool recordedDrawing;
 	};
@@ -37,13 +35,9 @@ private:
 	std::size_t partsCount = 0;
 	ChildParts firstParts{};
 	std::vector<ChildParts> moreParts;
-	bool idleKnown = false;
-	bool idle = false;
 
 public:
 	bool isIdentity = true;
-	// Changed through the operations below. Update skips subtrees it knows to be idle, and a list
-	// edited by hand is noticed only when a walk next passes this transform.
 	std::vector<NodeChild*> children;
 	bool modelMatrixDirty = true;
 	glm::mat4 modelMatrix{1.0f};
@@ -99,12 +93,7 @@ public:
 	void load() override;
 	void unload() override;
 	void render(MatrixStack* matrixStack, RenderOptions* renderOptions) override;
-	// Children whose update would provably do nothing but pass the step on (see
-	// NodeUpdatable::forwardsUpdateTo) are not walked.
 	void update(Step* step) override;
-	Transform* forwardsUpdateTo() override;
-	// Nothing below does anything with an update: every updatable node down the tree only forwards it.
-	bool updateIsIdle();
 
 private:
 	bool wouldMakeCycle(NodeChild* node);
@@ -114,6 +103,7 @@ private:
 	ChildParts& partsAt(std::size_t i);
 	ChildParts& storedParts(std::size_t i);
 	void readParts();
-	// After a change to the children: here and above, which subtrees are idle must be worked out again.
-	void childrenChanged();
+	// After a change to the children. A child deleted and replaced by another object at the same
+	// address must not keep the old object's parts.
+	void forgetParts();
 };

@@ -5,8 +5,6 @@
 #include "render/MeshInterface.h"
 #include "render/Shader.h"
 
-#include <typeinfo>
-
 MeshEntity::MeshEntity(MeshInterface* entityMesh, Shader* entityShader)
 	: NodeShadable(nullptr), mesh(entityMesh), meshTransform(childTransform->addChild(entityMesh, true)) {
 	setShader(entityShader, true);
@@ -35,11 +33,6 @@ void MeshEntity::setShader(Shader* newShader, bool reload) {
 			load();
 		}
 	}
-}
-
-// Its update is the entity's.
-Transform* MeshEntity::forwardsUpdateTo() {
-	return typeid(*this) == typeid(MeshEntity) ? childTransform : nullptr;
 }
 
 void MeshEntity::load() {

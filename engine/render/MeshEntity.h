@@ -21,7 +21,6 @@ public:
 	// anything changes. With reload, the new shader ends up loaded and wired to the mesh.
 	virtual void setShader(Shader* shader, bool reload);
 
-	Transform* forwardsUpdateTo() override;
 	void load() override;
 	void unload() override;
 	void render(MatrixStack* matrixStack, RenderOptions* renderOptions) override;

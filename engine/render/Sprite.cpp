@@ -6,16 +6,11 @@
 #include "render/Texture.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 Sprite::Sprite(Shader* spriteShader) : MeshEntity(makePlaneMesh(0.5f, 0.5f), spriteShader) {}
 
 void Sprite::update(Step* step) {
 	Entity::update(step);
-}
-
-Transform* Sprite::forwardsUpdateTo() {
-	return typeid(*this) == typeid(Sprite) ? childTransform : nullptr;
 }
 
 void Sprite::setPrimaryTexture(Texture* texture) {

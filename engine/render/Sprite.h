@@ -12,7 +12,6 @@ public:
 	explicit Sprite(Shader* shader);
 
 	void update(Step* step) override;
-	Transform* forwardsUpdateTo() override;
 
 	// Makes the texture the mesh's first one (releasing the one it replaces) and reshapes the square.
 	void setPrimaryTexture(Texture* texture);

@@ -328,9 +328,51 @@ TEST(Transform, UpdateLoadAndUnloadReachEveryChild) {
 	EXPECT_FALSE(root.loaded || spawner->loaded || spawned->loaded);
 }
 
-// Subtrees of plain transforms and entities over non-updatable leaves are idle and not walked;
-// anything that acts on an update makes the subtree busy again, however and whenever it arrives.
-TEST(Transform, UpdateSkipsOnlySubtreesThatProvablyDoNothing) {
+// Each step reaches every updatable node below, however the lists were changed and whichever
+// parent the walk comes through, also where nothing is drawn to pass by the node first.
+TEST(Transform, EveryStepUpdatesEveryUpdatableNode) {
+	MatrixStack stack;
+	RenderOptions options;
+	const auto step = [&](Transform& root) {
+		root.update(nullptr);
+		root.render(&stack, &options);
+	};
+
+	// Pushed by hand under an idle, hidden entity.
+	Transform root;
+	Entity* hidden = new Entity();
+	root.addChild(hidden, true);
+	hidden->setVisible(false);
+	step(root);
+	ProbeNode* pushed = new ProbeNode();
+	hidden->childTransform->children.push_back(pushed);
+	pushed->parents.push_back(hidden->childTransform);
+	for (int i = 0; i < 3; ++i) step(root);
+	EXPECT_EQ(pushed->updates, 3);
+	EXPECT_EQ(pushed->renders, 0);
+
+	// Added below a transform held by two parents, walked through the second one.
+	LogCapture log;
+	Transform first;
+	Transform second;
+	Transform* shared = new Transform();
+	first.addChild(shared, false);
+	second.addChild(shared, false);
+	EXPECT_TRUE(log.contains(Log::Level::ERROR, "Transform should never have more than one parent"));
+	first.update(nullptr);
+	second.update(nullptr);
+	ProbeNode* below = new ProbeNode();
+	shared->addChild(below, true);
+	second.update(nullptr);
+	EXPECT_EQ(below->updates, 1);
+	first.update(nullptr);
+	EXPECT_EQ(below->updates, 2);
+	second.children.clear();  // first owns it
+}
+
+// Nodes that act on an update are reached below plain transforms and entities, however and
+// whenever they arrive.
+TEST(Transform, UpdateReachesNodesAddedBelowPlainSubtrees) {
 	struct Counting : Entity {
 		int updates = 0;
 		void update(Step* step) override {
@@ -342,13 +384,11 @@ TEST(Transform, UpdateSkipsOnlySubtreesThatProvablyDoNothing) {
 	Entity* plain = new Entity();
 	root.addChild(plain, false);
 	plain->childTransform->addChild(new Leaf(), true);
-	EXPECT_TRUE(root.updateIsIdle());
 	root.update(nullptr);
 
-	// A probe deep below the idle entity, added through the tree's operations.
+	// A probe deep below the plain entity, added through the tree's operations.
 	ProbeNode* deep = new ProbeNode();
 	plain->childTransform->children.front()->transform->addChild(deep, true);
-	EXPECT_FALSE(root.updateIsIdle());
 	root.update(nullptr);
 	EXPECT_EQ(deep->updates, 1);
 
@@ -358,16 +398,14 @@ TEST(Transform, UpdateSkipsOnlySubtreesThatProvablyDoNothing) {
 	Transform* deepWrapper = deep->getFirstParent();
 	plain->childTransform->children.front()->transform->removeChild(deepWrapper);
 	delete deepWrapper;
-	EXPECT_FALSE(root.updateIsIdle());
 	root.update(nullptr);
 	EXPECT_EQ(counting->updates, 1);
 
-	// A node pushed into the list by hand, bypassing the operations, is noticed by the next walk
-	// that passes its transform: drawing reaches it, and updates do from then on.
+	// A node pushed into the list by hand, bypassing the operations, is reached by both walks.
 	Transform* countingWrapper = counting->getFirstParent();
 	root.removeChild(countingWrapper);
 	delete countingWrapper;
-	EXPECT_TRUE(root.updateIsIdle());
+	root.update(nullptr);
 	ProbeNode* pushed = new ProbeNode();
 	plain->childTransform->children.push_back(pushed);
 	pushed->parents.push_back(plain->childTransform);
@@ -381,7 +419,7 @@ TEST(Transform, UpdateSkipsOnlySubtreesThatProvablyDoNothing) {
 	delete pushed;
 	root.render(&stack, &options);
 
-	// A node added under an idle sibling during the walk is reached by that same walk.
+	// A node added under a later sibling during the walk is reached by that same walk.
 	struct Planter : ProbeNode {
 		Transform* target = nullptr;
 		ProbeNode* planted = nullptr;
