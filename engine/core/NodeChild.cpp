@@ -8,9 +8,15 @@
 #include <iostream>
 #include <typeinfo>
 
+std::uint64_t NodeChild::destructions = 0;
+
 NodeChild::NodeChild() {
 	nodeType |= CHILD;
 	child = this;
+}
+
+NodeChild::~NodeChild() {
+	++destructions;
 }
 
 bool NodeChild::hasAncestor(Transform* t) {

@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <vector>
 
 // A node that hangs under one or more Transforms.
@@ -14,6 +15,7 @@ public:
 	glm::vec3 worldPos{0.0f, 0.0f, 0.0f};
 
 	NodeChild();
+	~NodeChild() override;
 	NodeChild(const NodeChild&) = delete;
 	NodeChild& operator=(const NodeChild&) = delete;
 
@@ -25,4 +27,10 @@ public:
 	virtual glm::vec3 getWorldPos(unsigned parentIndex = 0);
 	virtual void printHierarchy(unsigned depth, bool last, std::vector<unsigned>& openLevels);
 	virtual unsigned calculateDepth(unsigned parentIndex = 0);
+
+private:
+	friend class Transform;
+	// Child nodes destroyed so far. What a transform read from a listed address is stale once
+	// this moved on: another object may have been built there since.
+	static std::uint64_t destructions;
 };

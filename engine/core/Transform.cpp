@@ -153,13 +153,11 @@ Transform* Transform::addChild(NodeChild* node, bool underNewTransform) {
 	if (underNewTransform) {
 		Transform* t = wrap(node);
 		children.push_back(t);
-		forgetParts();
 		t->addParent(this);
 		return t;
 	}
 	removeChild(node);
 	children.push_back(node);
-	forgetParts();
 	node->addParent(this);
 	return nullptr;
 }
@@ -179,13 +177,11 @@ Transform* Transform::insertChildAt(NodeChild* node, int index, bool underNewTra
 	if (underNewTransform) {
 		Transform* t = wrap(node);
 		children.insert(children.begin() + index, t);
-		forgetParts();
 		t->addParent(this);
 		return t;
 	}
 	removeChild(node);
 	children.insert(children.begin() + index, node);
-	forgetParts();
 	node->addParent(this);
 	return nullptr;
 }
@@ -197,7 +193,6 @@ void Transform::removeChildAtIndex(unsigned index) {
 	}
 	NodeChild* node = children[index];
 	children.erase(children.begin() + index);
-	forgetParts();
 	node->removeParent(this);
 }
 
@@ -205,7 +200,6 @@ int Transform::removeChild(NodeChild* node) {
 	for (int i = static_cast<int>(children.size()) - 1; i >= 0; --i) {
 		if (children[i] == node) {
 			children.erase(children.begin() + i);
-			forgetParts();
 			node->removeParent(this);
 			return i;
 		}
@@ -303,28 +297,13 @@ Transform::ChildParts& Transform::storedParts(std::size_t i) {
 	return i == 0 ? firstParts : moreParts[i - 1];
 }
 
+// One slot per entry; slots left over when the list shrinks wait for it to grow again.
 Transform::ChildParts& Transform::partsAt(std::size_t i) {
-	if (i >= partsCount || storedParts(i).child != children[i]) readParts();
-	return storedParts(i);
-}
-
-void Transform::readParts() {
-	bool same = partsCount == children.size();
-	for (std::size_t i = 0; same && i < partsCount; ++i) same = storedParts(i).child == children[i];
-	if (same) return;
-	// Also catches `children` edited without the operations above.
-	forgetParts();
-	for (NodeChild* c : children) {
-		const ChildParts p = {c, c->renderable, c->updatable, drawsThroughGlRecord(c->renderable)};
-		if (partsCount++ == 0) {
-			firstParts = p;
-		} else {
-			moreParts.push_back(p);
-		}
+	for (; partsCount < children.size(); ++partsCount) {
+		if (partsCount > 0) moreParts.emplace_back();
 	}
-}
-
-void Transform::forgetParts() {
-	partsCount = 0;
-	moreParts.clear();
+	ChildParts& p = storedParts(i);
+	NodeChild* c = children[i];
+	if (p.child != c || p.readAt != NodeChild::destructions) p = {c, c->renderable, c->updatable, drawsThroughGlRecord(c->renderable), NodeChild::destructions};
+	return p;
 }

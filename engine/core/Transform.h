@@ -19,14 +19,16 @@ class MeshInterface;
 // (deleted with it) and holds one counted reference to each shared one (released with it).
 class Transform : public virtual NodeChild, public virtual NodeLoadable, public virtual NodeRenderable, public virtual NodeUpdatable {
 private:
-	// A child's capability parts, read once: they never change after construction. The walks
-	// read them here instead of reaching each child's Node through its virtual base.
+	// A child's capability parts, which never change while the child lives. The walks read them
+	// here instead of reaching each child's Node through its virtual base.
 	struct ChildParts {
 		NodeChild* child;
 		NodeRenderable* renderable;
 		NodeUpdatable* updatable;
 		// It is drawn the engine's own way, through the GL record.
 		bool recordedDrawing;
+		// NodeChild::destructions when they were read.
+		std::uint64_t readAt;
 	};
 
 	// What every walk reads comes first, next to the object's table pointer. The first child's
@@ -98,12 +100,8 @@ public:
 private:
 	bool wouldMakeCycle(NodeChild* node);
 	Transform* wrap(NodeChild* node);
-	// The parts of children[i]; they are read again whenever the list changed, also when code
-	// edited `children` directly.
+	// The parts of children[i], read again when the entry holds another address than they were
+	// read from or a child node was destroyed since, so `children` may be edited in any way.
 	ChildParts& partsAt(std::size_t i);
 	ChildParts& storedParts(std::size_t i);
-	void readParts();
-	// After a change to the children. A child deleted and replaced by another object at the same
-	// address must not keep the old object's parts.
-	void forgetParts();
 };

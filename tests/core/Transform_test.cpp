@@ -9,8 +9,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/string_cast.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <new>
 
 namespace {
 const glm::mat4 I(1.0f);
@@ -368,6 +370,38 @@ TEST(Transform, EveryStepUpdatesEveryUpdatableNode) {
 	first.update(nullptr);
 	EXPECT_EQ(below->updates, 2);
 	second.children.clear();  // first owns it
+}
+
+// Code may delete a child it listed by hand and list another object in its place; allocators
+// often hand out the same address again, and the walks must reach the new object as it is.
+TEST(Transform, ChildReplacedByHandAtTheSameAddressIsWalkedAsTheNewNode) {
+	struct Acting : NodeChild, NodeUpdatable, NodeRenderable {
+		int updates = 0;
+		int renders = 0;
+		void update(Step*) override { ++updates; }
+		void render(MatrixStack*, RenderOptions*) override { ++renders; }
+	};
+	static_assert(sizeof(Leaf) <= sizeof(Acting));
+	alignas(Acting) unsigned char storage[sizeof(Acting)];
+	MatrixStack stack;
+	RenderOptions options;
+	Transform t;
+	Leaf* leaf = new (storage) Leaf();
+	const auto place = reinterpret_cast<std::uintptr_t>(static_cast<NodeChild*>(leaf));
+	t.children.push_back(leaf);
+	t.update(nullptr);
+	t.render(&stack, &options);
+
+	leaf->~Leaf();
+	Acting* acting = new (storage) Acting();
+	ASSERT_EQ(reinterpret_cast<std::uintptr_t>(static_cast<NodeChild*>(acting)), place);
+	t.children[0] = acting;
+	t.update(nullptr);
+	t.render(&stack, &options);
+	EXPECT_EQ(acting->updates, 1);
+	EXPECT_EQ(acting->renders, 1);
+	t.children.clear();
+	acting->~Acting();
 }
 
 // Nodes that act on an update are reached below plain transforms and entities, however and
