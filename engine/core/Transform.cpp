@@ -297,13 +297,21 @@ Transform::ChildParts& Transform::storedParts(std::size_t i) {
 	return i == 0 ? firstParts : moreParts[i - 1];
 }
 
-// One slot per entry; slots left over when the list shrinks wait for it to grow again.
 Transform::ChildParts& Transform::partsAt(std::size_t i) {
+	if (i >= partsCount) addPartsSlots();
+	ChildParts& p = storedParts(i);
+	NodeChild* c = children[i];
+	if (p.child != c || p.readAt != NodeChild::destructions) readParts(p, c);
+	return p;
+}
+
+// One slot per entry; slots left over when the list shrinks wait for it to grow again.
+void Transform::addPartsSlots() {
 	for (; partsCount < children.size(); ++partsCount) {
 		if (partsCount > 0) moreParts.emplace_back();
 	}
-	ChildParts& p = storedParts(i);
-	NodeChild* c = children[i];
-	if (p.child != c || p.readAt != NodeChild::destructions) p = {c, c->renderable, c->updatable, drawsThroughGlRecord(c->renderable), NodeChild::destructions};
-	return p;
+}
+
+void Transform::readParts(ChildParts& p, NodeChild* c) {
+	p = {c, c->renderable, c->updatable, drawsThroughGlRecord(c->renderable), NodeChild::destructions};
 }

@@ -104,4 +104,6 @@ private:
 	// read from or a child node was destroyed since, so `children` may be edited in any way.
 	ChildParts& partsAt(std::size_t i);
 	ChildParts& storedParts(std::size_t i);
+	void addPartsSlots();
+	static void readParts(ChildParts& p, NodeChild* c);
 };
