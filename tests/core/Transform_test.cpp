@@ -73,6 +73,21 @@ TEST(Transform, TranslationRotationScaleInAnyOrder) {
 	}
 }
 
+// An uneven scale shows the order: each axis is scaled before the turn moves it.
+TEST(Transform, UnevenScaleIsAppliedBeforeTheRotation) {
+	Transform t;
+	t.translate(5, 0, 0, false);
+	t.setOrientation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+	t.scale(2, 3, 1);
+	const struct {
+		glm::vec3 in, out;
+	} points[] = {{{1, 0, 0}, {5, 2, 0}}, {{0, 1, 0}, {2, 0, 0}}};
+	for (const auto& p : points) {
+		const glm::vec3 moved = apply(t.getModelMatrix(), p.in);
+		EXPECT_NEAR(glm::distance(moved, p.out), 0.0f, 1e-5f) << glm::to_string(p.in) << " -> " << glm::to_string(moved);
+	}
+}
+
 // root -> middle -> leaf transform, with the cached world matrices read before each change.
 TEST(Transform, WorldMatricesThreeDeepFollowEveryChange) {
 	Transform root;
