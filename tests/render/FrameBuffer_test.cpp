@@ -182,6 +182,33 @@ TEST_F(FrameBufferTest, ResizeRecreatesOnlyForANewSize) {
 	EXPECT_EQ(w, 40);
 }
 
+// A change of one side alone is a new size too: an element whose height alone changes would
+// otherwise draw into the old buffer.
+TEST_F(FrameBufferTest, ResizeOfOneSideRecreatesTheAttachments) {
+	StandardFrameBuffer fb(false);
+	fb.resize(64, 64);
+	const struct {
+		unsigned w, h;
+	} sizes[] = {{64, 32}, {48, 32}};
+	for (const auto& s : sizes) {
+		fb.resize(s.w, s.h);
+		EXPECT_EQ(fb.width, s.w);
+		EXPECT_EQ(fb.height, s.h);
+		GLint w = 0;
+		GLint h = 0;
+		glBindTexture(GL_TEXTURE_2D, fb.channels[0].id);
+		glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+		glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+		EXPECT_EQ(w, static_cast<GLint>(s.w)) << s.w << "x" << s.h;
+		EXPECT_EQ(h, static_cast<GLint>(s.h)) << s.w << "x" << s.h;
+		glBindRenderbuffer(GL_RENDERBUFFER, fb.channels[1].id);
+		glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &w);
+		glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &h);
+		EXPECT_EQ(w, static_cast<GLint>(s.w)) << s.w << "x" << s.h;
+		EXPECT_EQ(h, static_cast<GLint>(s.h)) << s.w << "x" << s.h;
+	}
+}
+
 TEST_F(FrameBufferTest, UnloadDeletesEveryAttachmentAndLoadRecreatesThem) {
 	StandardFrameBuffer fb(false);
 	const GLuint colour = fb.channels[0].id;
