@@ -21,10 +21,12 @@
 #include <filesystem>
 
 namespace {
-// Counts its own deletions, so displaced assets can be seen freed.
+// Counts its own deletions, so displaced assets can be seen freed; keeps its definition's "n"
+// to tell duplicates apart.
 struct TrackedAsset : Asset {
 	static int alive;
-	TrackedAsset(Scenario* s, Json::Value d) : Asset(s, d) { ++alive; }
+	int n;
+	TrackedAsset(Scenario* s, Json::Value d) : Asset(s, d), n(d["n"].asInt()) { ++alive; }
 	~TrackedAsset() override { --alive; }
 };
 int TrackedAsset::alive = 0;
@@ -69,6 +71,9 @@ TEST_F(ScenarioTest, LaterDuplicateWinsAndTheDisplacedOneIsFreed) {
 		Scenario scenario("assets/scenario.json");
 		EXPECT_EQ(TrackedAsset::alive, 2);
 		ASSERT_EQ(scenario.assets["tracked"].size(), 2u);
+		const auto* kept = dynamic_cast<TrackedAsset*>(scenario.getAsset("tracked", "a"));
+		ASSERT_NE(kept, nullptr);
+		EXPECT_EQ(kept->n, 2);
 		EXPECT_NE(scenario.getAsset("tracked", "NO_ID"), nullptr);
 		EXPECT_NE(scenario.getAsset("mesh", "a"), nullptr);  // same id under another type is kept
 		const std::string skipped = "An asset of scenario \"assets/scenario.json\" is not an object with a string id and type; skipped.";
