@@ -1,5 +1,6 @@
 #include "GameContent.h"
 #include "ReferenceImage.h"
+#include "WindowSize.h"
 
 #include "content/AssetAudio.h"
 #include "content/AssetTexture.h"
@@ -45,7 +46,7 @@ protected:
 		// Other windows on the shared X server must not stop the loop from updating this one.
 		glfwSetWindowFocusCallback(quen::window, nullptr);
 		quen::focused = true;
-		glfwSetWindowSize(quen::window, 640, 480);
+		ASSERT_TRUE(WindowSize::set(quen::window, 640, 480));
 		game = new MY_Game();
 		game->init();
 	}
@@ -56,6 +57,9 @@ protected:
 	// One pass of the loop that takes exactly one step, one frame later on the clock.
 	void frames(int count = 1) {
 		for (int i = 0; i < count; ++i) {
+			// The full-screen key makes a new window, with the engine's focus callback again: another
+			// window taking the focus would skip this step's update, and a second toggle with it.
+			glfwSetWindowFocusCallback(quen::window, nullptr);
 			quen::focused = true;
 			glfwSetTime(glfwGetTime() + 1.0 / 60.0);
 			game->performGameLoop();
@@ -410,6 +414,7 @@ TEST_F(RoundTest, DebugMarkersKeepTheirColoursThroughTheFullScreenKeyWithNoGlErr
 		frames();
 		release(GLFW_KEY_F11);
 		frames();
+		EXPECT_EQ(glfwGetWindowMonitor(quen::window) != nullptr, toggle == 0);
 		EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 		EXPECT_TRUE(fieldPixels() == before) << "the field drawn after the toggle differs";
 	}
@@ -441,13 +446,7 @@ TEST_F(RoundTest, TheFieldIsDrawnAt64PixelsIntoTheLargestCentredSquare) {
 		int x, y, side;
 	} cases[] = {{800, 600, 100, 0, 600}, {600, 800, 0, 100, 600}, {801, 600, 100, 0, 600}};
 	for (const auto& c : cases) {
-		glfwSetWindowSize(quen::window, c.w, c.h);
-		for (int tries = 0; tries < 100; ++tries) {
-			int w = 0, h = 0;
-			glfwPollEvents();
-			glfwGetWindowSize(quen::window, &w, &h);
-			if (w == c.w && h == c.h) break;
-		}
+		ASSERT_TRUE(WindowSize::set(quen::window, c.w, c.h)) << c.w << "x" << c.h;
 		MatrixStack stack;
 		RenderOptions options;
 		r->render(&stack, &options);
@@ -493,13 +492,7 @@ TEST_F(RoundTest, TheFieldIsDrawnAt64PixelsIntoTheLargestCentredSquare) {
 // drawing path was reworked, kept in tests/reference/round_in_play.png.
 TEST_F(RoundTest, ARoundInPlayDrawsTheSamePixelsAsBefore) {
 	constexpr int SIDE = 128;
-	glfwSetWindowSize(quen::window, SIDE, SIDE);
-	for (int tries = 0; tries < 100; ++tries) {
-		int w = 0, h = 0;
-		glfwWaitEventsTimeout(0.01);
-		glfwGetWindowSize(quen::window, &w, &h);
-		if (w == SIDE && h == SIDE) break;
-	}
+	ASSERT_TRUE(WindowSize::set(quen::window, SIDE, SIDE));
 	tapSpace();
 	const struct {
 		int key;
