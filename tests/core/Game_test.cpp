@@ -1,5 +1,6 @@
 #include "EngineStart.h"
 #include "LogCapture.h"
+#include "WindowSize.h"
 #include "core/Game.h"
 #include "core/Keyboard.h"
 #include "core/Quen.h"
@@ -233,11 +234,9 @@ TEST_F(GameLoop, DestructionDeletesEveryScene) {
 TEST_F(GameLoop, ViewportIsTheWindowSize) {
 	RecordingScene* scene = new RecordingScene;
 	Game game(scene, true, "a");
-	glfwSetWindowSize(quen::window, 640, 480);
-	glfwWaitEventsTimeout(0.2);
+	ASSERT_TRUE(WindowSize::set(quen::window, 640, 480));
 	int width = 0, height = 0;
 	glfwGetWindowSize(quen::window, &width, &height);
-	ASSERT_EQ(width, 640);
 	game.draw();
 	GLint viewport[4] = {};
 	glGetIntegerv(GL_VIEWPORT, viewport);
@@ -246,8 +245,7 @@ TEST_F(GameLoop, ViewportIsTheWindowSize) {
 		EXPECT_EQ(viewport[i], expected[i]);
 		EXPECT_EQ(scene->viewport[i], expected[i]);
 	}
-	glfwSetWindowSize(quen::window, 1152, 921);
-	glfwWaitEventsTimeout(0.2);
+	EXPECT_TRUE(WindowSize::set(quen::window, 1152, 921));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "LogCapture.h"
 #include "SoundFile.h"
 #include "SourceAssets.h"
+#include "WindowSize.h"
 #include "audio/OpenAL_Sound.h"
 #include "audio/OpenAL_SoundSimple.h"
 #include "audio/OpenAL_Source.h"
@@ -67,17 +68,6 @@ void writeTone() {
 	writeSoundFile(TONE, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, samples);
 }
 
-void resizeWindow(int width, int height) {
-	glfwSetWindowSize(quen::window, width, height);
-	int w = 0, h = 0;
-	for (int i = 0; i < 50 && (w != width || h != height); ++i) {
-		glfwWaitEventsTimeout(0.02);
-		glfwGetWindowSize(quen::window, &w, &h);
-	}
-	ASSERT_EQ(w, width);
-	ASSERT_EQ(h, height);
-}
-
 ALint sourceState(OpenAL_Sound* sound) {
 	ALint state = 0;
 	alGetSourcei(sound->source->sourceId, AL_SOURCE_STATE, &state);
@@ -109,7 +99,7 @@ protected:
 		quen::focused = true;
 		Keyboard::reset();
 		Mouse::reset();
-		resizeWindow(800, 600);
+		ASSERT_TRUE(WindowSize::set(quen::window, 800, 600));
 		game = std::make_unique<Game>(new Scene(nullptr), true, "next");
 	}
 
@@ -173,7 +163,7 @@ TEST_F(SplashTest, PictureIsFittedCentredAndFollowsTheWindow) {
 	EXPECT_FLOAT_EQ(splash->aspectRatio, 2.0f);
 	for (const Case& c : cases) {
 		SCOPED_TRACE(std::to_string(c.windowWidth) + " x " + std::to_string(c.windowHeight));
-		resizeWindow(c.windowWidth, c.windowHeight);
+		ASSERT_TRUE(WindowSize::set(quen::window, c.windowWidth, c.windowHeight));
 		update(splash, 0.0);
 		// Shown fully, whatever share of time the last step reported.
 		splash->alphaComponent->setAlpha(1.0f);
