@@ -210,6 +210,7 @@ TEST_F(TextureTest, SavingWithoutPixelsOrWhereNoFileCanBeMadeIsReported) {
 	t.load();
 	t.saveImageData("missing-folder/p.tga", false);
 	EXPECT_TRUE(log.contains(Log::Level::ERROR, "Texture \"data/images/missing-folder/p.tga\" not saved"));
+	EXPECT_FALSE(std::filesystem::exists("data/images/missing-folder/p.tga"));
 
 	// The writer knows 1 to 4 channels; for others it would write a header alone and succeed.
 	for (const int channels : {0, 5}) {
