@@ -61,6 +61,7 @@ void BulletWorld::detach(NodeBulletBody* node) {
 	nodes.erase(node);
 }
 
-void BulletWorld::keepShape(btCollisionShape* shape) {
+void BulletWorld::keepLeftBody(btRigidBody* body, btCollisionShape* shape) {
+	body->setUserPointer(nullptr);
 	keptShapes.push_back(shape);
 }

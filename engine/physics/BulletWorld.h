@@ -11,6 +11,7 @@ class btDbvtBroadphase;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btCollisionShape;
+class btRigidBody;
 class NodeBulletBody;
 
 // One dynamics world, stepped once per update. It owns its library objects and, when
@@ -34,9 +35,10 @@ public:
 	// Called by the nodes made for this world, as they are made and destroyed.
 	void attach(NodeBulletBody* node);
 	void detach(NodeBulletBody* node);
-	// The shape of a body left in the world by a node that is gone (its `world` was cleared
-	// first); freed with the world, since the body goes on using it until then.
-	void keepShape(btCollisionShape* shape);
+	// A body left in the world by a node that is gone (its `world` was cleared first). Its user
+	// pointer no longer names a node, and its shape is freed with the world, since the body goes
+	// on using it until then.
+	void keepLeftBody(btRigidBody* body, btCollisionShape* shape);
 
 private:
 	std::set<NodeBulletBody*> nodes;

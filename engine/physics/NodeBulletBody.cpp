@@ -46,13 +46,14 @@ void NodeBulletBody::destroyBody() {
 
 // `world` was cleared while the world lives on, so nothing here calls into it. A body taken out
 // of it would never be freed by anyone else; one still in it stays there until the world goes,
-// and its shape with it, so stepping the world never reads a freed shape.
+// and its shape with it, so stepping the world never reads a freed shape and its user pointer
+// never names this node.
 void NodeBulletBody::leaveBodyBehind() {
 	if (!body->isInWorld()) {
 		freeBody();
 		return;
 	}
-	registeredWorld->keepShape(shape);
+	registeredWorld->keepLeftBody(body, shape);
 	shape = nullptr;
 }
 

@@ -398,7 +398,7 @@ TEST(PhysicsBody, BaseDefaultsPushAtTheCentreAndUpdateNothing) {
 
 // An owner may clear `world`, and the node and the world may go in any order: nothing touches
 // freed memory (a sanitizer error), and the body is freed once, by the world while it holds it.
-// A body left in a live world keeps its shape until the world goes.
+// A body left in a live world keeps its shape until the world goes, and names no node.
 TEST_F(Physics, NodeWorldAndClearedPointerGoInAnyOrder) {
 	enum Action { CLEAR, NODE, WORLD };
 	struct Case {
@@ -433,6 +433,10 @@ TEST_F(Physics, NodeWorldAndClearedPointerGoInAnyOrder) {
 				// the world can still be stepped with it.
 				if (world && cleared) {
 					EXPECT_EQ(world->world->getNumCollisionObjects(), c.bodyInWorld ? 1 : 0);
+					if (c.bodyInWorld) {
+						EXPECT_EQ(world->world->getCollisionObjectArray()[0]->getUserPointer(), nullptr)
+							<< "the body left behind still names the deleted node";
+					}
 					world->world->stepSimulation(1.0f / 60.0f);
 				}
 			} else {
