@@ -22,13 +22,7 @@ NodeBulletBody::NodeBulletBody(BulletWorld* ownWorld) : world(ownWorld), registe
 }
 
 NodeBulletBody::~NodeBulletBody() {
-	if (body != nullptr) {
-		if (world != nullptr) {
-			destroyBody();
-		} else if (registeredWorld != nullptr) {
-			leaveBodyBehind();
-		}
-	}
+	releaseBody();
 	// The world may outlive this node whatever became of `world`.
 	if (registeredWorld != nullptr) registeredWorld->detach(this);
 	delete shape;
@@ -36,6 +30,16 @@ NodeBulletBody::~NodeBulletBody() {
 	body = nullptr;
 	world = nullptr;
 	registeredWorld = nullptr;
+}
+
+void NodeBulletBody::releaseBody() {
+	if (body == nullptr) return;
+	if (world != nullptr) {
+		destroyBody();
+	} else if (registeredWorld != nullptr) {
+		leaveBodyBehind();
+	}
+	body = nullptr;
 }
 
 // Takes the body out of the world and frees it.

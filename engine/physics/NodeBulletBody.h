@@ -57,6 +57,11 @@ public:
 	void applyImpulseToCenter(glm::vec3 impulse) override;
 	glm::vec3 getPhysicsBodyCenter() override;
 
+protected:
+	// Lets go of the body as destruction does: taken out of the world and freed, or, with `world`
+	// cleared, left to a world that still holds it, with its shape.
+	void releaseBody();
+
 private:
 	bool reportedMissingParts = false;
 	// The world that keeps this node on its list, apart from `world`, which owners may clear;

@@ -489,6 +489,9 @@ void NodeUI::updateCollider() {
 			v.z = points[i].z;
 		}
 	}
+	// With `world` cleared the body cannot be taken out to change its shape; it stays with the
+	// world, which still steps it, and the element goes on without one.
+	if (world == nullptr) releaseBody();
 	delete shape;
 	shape = nullptr;
 	setColliderAsMesh(colliderMesh);

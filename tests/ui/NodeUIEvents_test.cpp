@@ -313,6 +313,44 @@ TEST_F(NodeUIEventsTest, AnElementWithoutAWorldSaysSoOnce) {
 	EXPECT_NE(warnings[0].find("a rigid body needs a collision shape and a world"), std::string::npos);
 }
 
+struct CountingMotionState : btDefaultMotionState {
+	int* deletions;
+	explicit CountingMotionState(int* counter) : deletions(counter) {}
+	~CountingMotionState() override { ++*deletions; }
+};
+
+// An owner may clear `world` while the element's body is in it: the element goes on updating
+// without a call into the world, and the body stays there with the hull it uses, stepped and
+// freed once, by the world, whichever of the two goes first (a sanitizer sees any freed read).
+TEST_F(NodeUIEventsTest, ClearedWorldLeavesTheBodyToTheWorld) {
+	for (const bool elementFirst : {true, false}) {
+		SCOPED_TRACE(elementFirst ? "element, then world" : "world, then element");
+		delivered.clear();
+		std::unique_ptr<BulletWorld> own(new BulletWorld(0.0f, -9.8f, 0.0f));
+		std::unique_ptr<NodeUI> e(new NodeUI(own.get()));
+		listen(e.get());
+		int freed = 0;
+		delete e->body->getMotionState();
+		e->body->setMotionState(new CountingMotionState(&freed));
+		e->world = nullptr;
+		step(e.get(), true, NONE);
+		step(e.get(), false, NONE);
+		EXPECT_EQ(delivered, Strings{"mousein"});
+		EXPECT_EQ(own->world->getNumCollisionObjects(), 1);
+		own->world->stepSimulation(1.0f / 60.0f);
+		if (elementFirst) {
+			e.reset();
+			own->world->stepSimulation(1.0f / 60.0f);
+			own.reset();
+		} else {
+			own.reset();
+			step(e.get(), true, NONE);
+			e.reset();
+		}
+		EXPECT_EQ(freed, 1);
+	}
+}
+
 TEST_F(NodeUIEventsTest, RenderToTextureOfASubPixelBoxDoesNothing) {
 	NodeUI* e = make();
 	e->setPixelWidth(0.5f);
