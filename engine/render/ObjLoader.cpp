@@ -67,6 +67,13 @@ bool cornersExist(const std::vector<tinyobj::shape_t>& shapes, const tinyobj::at
 	return true;
 }
 
+// The reader leaves a quad naming a position it does not have out of its triangles, so the check
+// above never sees it; this line of its warnings is the only trace. Names taken from the file
+// reach the warnings too, but never at the end of a line.
+bool droppedQuadOfMissingVertex(const std::string& warnings) {
+	return warnings.find("Face with invalid vertex index found.\n") != std::string::npos;
+}
+
 bool isBlank(char c) {
 	return c == ' ' || c == '\t';
 }
@@ -281,7 +288,7 @@ std::vector<TriMesh*> loadObjMeshes(std::string path, bool autoRelease) {
 		Log::error(named + " could not be read: " + withoutFinalNewline(error));
 		return {};
 	}
-	if (!cornersExist(shapes, attrib)) {
+	if (droppedQuadOfMissingVertex(warnings) || !cornersExist(shapes, attrib)) {
 		Log::error(named + ": a face names a vertex, normal or texture coordinate that does not exist.");
 		return {};
 	}

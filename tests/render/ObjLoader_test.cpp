@@ -265,6 +265,11 @@ const struct {
 	const char* message;
 } BROKEN[] = {
 	{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n", "OBJ file \"model.obj\": a face names a vertex"},
+	// Faces of every size: the reader triangulates quads on a path of their own.
+	{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3 4\n", "OBJ file \"model.obj\": a face names a vertex"},
+	{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 2 3 4\n", "OBJ file \"model.obj\": a face names a vertex"},
+	{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf -4 -3 -2 -1\n", "OBJ file \"model.obj\": a face names a vertex"},
+	{"v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nf 1 2 4 3 5\n", "OBJ file \"model.obj\": a face names a vertex"},
 	{"v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//2 3//1\n", "a face names a vertex, normal"},
 	{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/4 2/4 3/4\n", "texture coordinate that does not exist"},
 	{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n", "OBJ file \"model.obj\" could not be read: Failed parse `f' line"},
