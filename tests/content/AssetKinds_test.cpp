@@ -73,6 +73,7 @@ TEST_F(AssetKinds, KindsBuildTheirPayloadsFromTheirKeys) {
 	writeFile("assets/textures/ui/button.png.def", R"({"t": "button.png", "u": 1, "v": 2, "w": 3, "h": 4})");
 	writeFile("assets/textures/only-t.def", R"({"t": "../engine basics/img_dorit.jpg"})");
 	writeFile("assets/textures/broken.def", "{ not json");
+	writeFile("assets/textures/text-w.def", R"({"t": "../engine basics/img_dorit.jpg", "w": "64", "h": 8})");
 	copyFile("assets/engine basics/img_dorit.jpg", "assets/textures/ui/button.png");
 	copyFile("assets/engine basics/SCENE.ogg", "assets/audio/loop.ogg");
 	writeScenario(R"({"assets": [
@@ -82,6 +83,7 @@ TEST_F(AssetKinds, KindsBuildTheirPayloadsFromTheirKeys) {
 		{"id": "button", "type": "textureSampler", "src": "ui/button.png.def"},
 		{"id": "onlyT", "type": "textureSampler", "src": "only-t.def"},
 		{"id": "broken", "type": "textureSampler", "src": "broken.def"},
+		{"id": "textW", "type": "textureSampler", "src": "text-w.def"},
 		{"id": "music", "type": "audio", "src": "loop.ogg", "stream": true, "positional": true, "category": "music"},
 		{"id": "beep", "type": "audio", "src": "loop.ogg"},
 		{"id": "big", "type": "font", "src": "../engine basics/OpenSans-Regular.ttf", "size": "12PX", "antiAliased": true},
@@ -115,6 +117,13 @@ TEST_F(AssetKinds, KindsBuildTheirPayloadsFromTheirKeys) {
 	EXPECT_EQ(broken->sampler, nullptr);
 	broken->load();  // no sampler: nothing to load, and no crash
 	broken->unload();
+	// A number written as text is a wrong type like any other: the default, and a word about it.
+	auto* textW = dynamic_cast<AssetTextureSampler*>(scenario.getAsset("textureSampler", "textW"));
+	ASSERT_NE(textW->sampler, nullptr);
+	EXPECT_FLOAT_EQ(textW->sampler->w, 256.0f);
+	EXPECT_FLOAT_EQ(textW->sampler->h, 8.0f);
+	EXPECT_TRUE(log.contains(Log::Level::WARN, "\"w\" of texture sampler definition \"assets/textures/text-w.def\" is not "
+											   "a number; using the default."));
 
 	auto* music = dynamic_cast<AssetAudio*>(scenario.getAsset("audio", "music"));
 	auto* stream = dynamic_cast<OpenAL_SoundStream*>(music->sound);
