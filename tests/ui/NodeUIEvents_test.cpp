@@ -268,10 +268,14 @@ TEST_F(NodeUIEventsTest, TextureDirtinessComesUpFromVisibleChildren) {
 	EXPECT_TRUE(parent->textureDirty);
 }
 
+std::vector<btVector3> hullPoints(const btCollisionShape* shape) {
+	const btConvexHullShape* hull = static_cast<const btConvexHullShape*>(shape);
+	return std::vector<btVector3>(hull->getUnscaledPoints(), hull->getUnscaledPoints() + hull->getNumPoints());
+}
+
 // The hull's points: the padded box's corners in world coordinates.
 std::vector<btVector3> hullPoints(NodeUI* e) {
-	const btConvexHullShape* hull = static_cast<const btConvexHullShape*>(e->shape);
-	return std::vector<btVector3>(hull->getUnscaledPoints(), hull->getUnscaledPoints() + hull->getNumPoints());
+	return hullPoints(e->shape);
 }
 
 TEST_F(NodeUIEventsTest, ColliderCoversThePaddedBoxInWorldCoordinates) {
@@ -320,8 +324,9 @@ struct CountingMotionState : btDefaultMotionState {
 };
 
 // An owner may clear `world` while the element's body is in it: the element goes on updating
-// without a call into the world, and the body stays there with the hull it uses, stepped and
-// freed once, by the world, whichever of the two goes first (a sanitizer sees any freed read).
+// without a call into the world, and the body stays there as it was, with the hull it uses,
+// stepped and freed once, by the world, whichever of the two goes first (a sanitizer sees any
+// freed read).
 TEST_F(NodeUIEventsTest, ClearedWorldLeavesTheBodyToTheWorld) {
 	for (const bool elementFirst : {true, false}) {
 		SCOPED_TRACE(elementFirst ? "element, then world" : "world, then element");
@@ -332,11 +337,15 @@ TEST_F(NodeUIEventsTest, ClearedWorldLeavesTheBodyToTheWorld) {
 		int freed = 0;
 		delete e->body->getMotionState();
 		e->body->setMotionState(new CountingMotionState(&freed));
+		const std::vector<btVector3> hull = hullPoints(e.get());
 		e->world = nullptr;
+		e->setPixelWidth(40);
 		step(e.get(), true, NONE);
 		step(e.get(), false, NONE);
 		EXPECT_EQ(delivered, Strings{"mousein"});
-		EXPECT_EQ(own->world->getNumCollisionObjects(), 1);
+		ASSERT_EQ(own->world->getNumCollisionObjects(), 1);
+		EXPECT_EQ(hullPoints(own->world->getCollisionObjectArray()[0]->getCollisionShape()), hull);
+		EXPECT_NE(hullPoints(e.get()), hull) << "the element's own collider follows its layout";
 		own->world->stepSimulation(1.0f / 60.0f);
 		if (elementFirst) {
 			e.reset();
