@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,14 +15,49 @@ namespace {
 // Frames decoded per block.
 constexpr sf_count_t BLOCK_FRAMES = 4096;
 
+// Reads a file as 16-bit samples, one block at a time into the same memory.
+class BlockReader {
+public:
+	std::vector<short> block;
+
+	BlockReader(SNDFILE* file, const SF_INFO& info)
+		: block(static_cast<size_t>(BLOCK_FRAMES * info.channels)), file(file), channels(info.channels) {
+		// libsndfile hands floating-point data out as 16-bit unscaled (0.5 reads as 0), and its own
+		// scaling takes the file's loudest sample as full scale; so such data is read as it is
+		// stored, where full scale is 1.0.
+		const int encoding = info.format & SF_FORMAT_SUBMASK;
+		if (encoding == SF_FORMAT_FLOAT || encoding == SF_FORMAT_DOUBLE) stored.resize(block.size());
+	}
+
+	// Up to `frames` frames, at most a block; 0 once nothing more decodes.
+	sf_count_t read(sf_count_t frames) {
+		if (stored.empty()) return sf_readf_short(file, block.data(), frames);
+		const sf_count_t got = sf_readf_float(file, stored.data(), frames);
+		const size_t count = static_cast<size_t>(got * channels);
+		for (size_t i = 0; i < count; ++i) block[i] = fullScale(stored[i]);
+		return got;
+	}
+
+private:
+	SNDFILE* file;
+	int channels;
+	std::vector<float> stored;
+
+	// Full scale maps to full scale; a sample past it clips at full scale of its sign.
+	static short fullScale(float sample) {
+		if (std::isnan(sample)) return 0;
+		return static_cast<short>(std::lrint(std::clamp(sample, -1.0f, 1.0f) * SHRT_MAX));
+	}
+};
+
 // Decodes block by block up to `frames` or the end of what decodes, so memory follows the sound
 // the file really holds, not the length its header claims. Files of more than two channels are
 // mixed down to mono by averaging each frame, so the result cannot clip.
-void readFrames(SNDFILE* file, sf_count_t frames, int channels, std::vector<std::int16_t>& out) {
-	std::vector<short> block(static_cast<size_t>(BLOCK_FRAMES * channels));
+void readFrames(BlockReader& reader, sf_count_t frames, int channels, std::vector<std::int16_t>& out) {
+	const std::vector<short>& block = reader.block;
 	sf_count_t done = 0;
 	while (done < frames) {
-		const sf_count_t got = sf_readf_short(file, block.data(), std::min(BLOCK_FRAMES, frames - done));
+		const sf_count_t got = reader.read(std::min(BLOCK_FRAMES, frames - done));
 		if (got <= 0) return;
 		if (channels <= 2) {
 			out.insert(out.end(), block.begin(), block.begin() + got * channels);
@@ -76,8 +112,9 @@ void OpenAL_Buffer::decode(const char* path) {
 	}
 
 	// A file that ends early (cut short) keeps the frames that decode.
+	BlockReader reader(file, info);
 	std::vector<std::int16_t> decoded;
-	readFrames(file, std::min(info.frames, maxFrames), info.channels, decoded);
+	readFrames(reader, std::min(info.frames, maxFrames), info.channels, decoded);
 	sf_close(file);
 	if (decoded.empty() && info.frames > 0) {
 		Log::warn(std::string("Could not decode sound file ") + path);

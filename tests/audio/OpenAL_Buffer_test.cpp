@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -149,6 +150,52 @@ TEST_F(OpenAL_BufferTest, OggDecodesToLevelsAndFormatByChannelCount) {
 		if (stride == 2) {
 			EXPECT_NEAR(rms(buffer.samples, buffer.sampleCount, 2, 1), 2 * sineRms, 0.1 * sineRms);
 		}
+	}
+}
+
+TEST_F(OpenAL_BufferTest, FloatingPointFilesDecodeWithFullScaleAtFullScale) {
+	// Stereo frames, repeated past one decoding block; past full scale a sample clips at full scale.
+	struct Case {
+		const char* path;
+		int format;
+		std::vector<double> stored;
+		std::vector<short> decoded;
+	};
+	const Case cases[] = {
+		{"float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, {0.5, -0.25, 0.125, 0}, {16384, -8192, 4096, 0}},
+		{"double.wav", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, {1, -1, 0.5, -0.5}, {32767, -32767, 16384, -16384}},
+		{"float.aiff", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, {-0.5, 0.25, 1, -1}, {-16384, 8192, 32767, -32767}},
+		{"loud.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, {1.5, -2, 0.5, NAN}, {32767, -32767, 16384, 0}},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.path);
+		std::vector<double> stored;
+		std::vector<short> expected;
+		for (int i = 0; i < FRAMES; ++i) {
+			stored.insert(stored.end(), c.stored.begin(), c.stored.end());
+			expected.insert(expected.end(), c.decoded.begin(), c.decoded.end());
+		}
+		writeSoundFile(c.path, c.format, 2, stored);
+		OpenAL_Buffer buffer(c.path);
+		EXPECT_EQ(buffer.format, AL_FORMAT_STEREO16);
+		ASSERT_EQ(buffer.sampleCount, static_cast<int>(expected.size()));
+		EXPECT_EQ(std::vector<short>(buffer.samples, buffer.samples + buffer.sampleCount), expected);
+	}
+}
+
+TEST_F(OpenAL_BufferTest, IntegerAndCompressedFilesDecodeAsLibsndfileReadsThem16Bit) {
+	// Reading these as floating point and scaling back would round differently.
+	const int formats[] = {SF_FORMAT_WAV | SF_FORMAT_PCM_24, SF_FORMAT_FLAC | SF_FORMAT_PCM_16,
+						   SF_FORMAT_OGG | SF_FORMAT_VORBIS, SF_FORMAT_OGG | SF_FORMAT_OPUS};
+	for (int format : formats) {
+		SCOPED_TRACE(format);
+		std::vector<double> written;
+		for (short s : tone(2)) written.push_back(s / 32768.0 + 0.3 / 32768);
+		writeSoundFile("f.snd", format, 2, written, 48000);
+		const std::vector<short> expected = readAll("f.snd");
+		OpenAL_Buffer buffer("f.snd");
+		ASSERT_EQ(buffer.sampleCount, static_cast<int>(expected.size()));
+		EXPECT_TRUE(std::equal(expected.begin(), expected.end(), buffer.samples));
 	}
 }
 

@@ -7,3 +7,9 @@
 // `samples` are interleaved frames of `channels` 16-bit samples.
 void writeSoundFile(const std::string& path, int format, int channels, const std::vector<short>& samples,
 					int sampleRate = 44100);
+
+// The same from floating-point samples, full scale at 1.0, stored as they are in a float or
+// double file.
+void writeSoundFile(const std::string& path, int format, int channels, const std::vector<double>& samples,
+					int sampleRate = 44100);
+
