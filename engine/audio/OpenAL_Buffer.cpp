@@ -38,6 +38,9 @@ public:
 		return got;
 	}
 
+	// Back to the first frame; false when the stream cannot go back.
+	bool rewind() { return sf_seek(file, 0, SEEK_SET) == 0; }
+
 private:
 	SNDFILE* file;
 	int channels;
@@ -49,6 +52,28 @@ private:
 		return static_cast<short>(std::lrint(std::clamp(sample, -1.0f, 1.0f) * SHRT_MAX));
 	}
 };
+
+// Frames that decode, up to `limit`, each block dropped as soon as it is read.
+sf_count_t countFrames(BlockReader& reader, sf_count_t limit) {
+	sf_count_t counted = 0;
+	while (counted < limit) {
+		const sf_count_t got = reader.read(std::min(BLOCK_FRAMES, limit - counted));
+		if (got <= 0) break;
+		counted += got;
+	}
+	return counted;
+}
+
+// The length the header gives or, for a stream whose end cannot be found (an Ogg file cut short),
+// the frames that decode: counted first, up to one past `maxFrames`, so that a sound past the limit
+// is refused as one whose header says so, without being kept.
+sf_count_t framesToDecode(sf_count_t stated, BlockReader& reader, sf_count_t maxFrames) {
+	if (stated != SF_COUNT_MAX) return stated;
+	const sf_count_t counted = countFrames(reader, maxFrames + 1);
+	if (counted > maxFrames) return counted;
+	// A stream that cannot be read again from its start has nothing to decode now.
+	return reader.rewind() ? counted : 0;
+}
 
 // Decodes block by block up to `frames` or the end of what decodes, so memory follows the sound
 // the file really holds, not the length its header claims. Files of more than two channels are
@@ -99,22 +124,27 @@ void OpenAL_Buffer::decode(const char* path) {
 		Log::warn(std::string("Could not open sound file ") + path + ": " + sf_strerror(nullptr));
 		return;
 	}
+	const auto refuse = [&] {
+		Log::warn(std::string("Sound file has no usable length: ") + path);
+		sf_close(file);
+	};
+	if (info.channels <= 0 || info.frames < 0) {
+		refuse();
+		return;
+	}
 	const int outChannels = info.channels == 2 ? 2 : 1;
 	// Every byte count handed to OpenAL must fit an int as well.
 	const sf_count_t maxFrames = INT_MAX / 2 / outChannels;
-	// A stream whose end cannot be found (an Ogg file cut short) has no known length: it is read
-	// to its end, as far as an int allows.
-	const bool lengthKnown = info.frames != SF_COUNT_MAX;
-	if (info.channels <= 0 || info.frames < 0 || (lengthKnown && info.frames > maxFrames)) {
-		Log::warn(std::string("Sound file has no usable length: ") + path);
-		sf_close(file);
+	BlockReader reader(file, info);
+	const sf_count_t frames = framesToDecode(info.frames, reader, maxFrames);
+	if (frames > maxFrames) {
+		refuse();
 		return;
 	}
 
 	// A file that ends early (cut short) keeps the frames that decode.
-	BlockReader reader(file, info);
 	std::vector<std::int16_t> decoded;
-	readFrames(reader, std::min(info.frames, maxFrames), info.channels, decoded);
+	readFrames(reader, frames, info.channels, decoded);
 	sf_close(file);
 	if (decoded.empty() && info.frames > 0) {
 		Log::warn(std::string("Could not decode sound file ") + path);

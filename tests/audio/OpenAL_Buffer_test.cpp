@@ -13,7 +13,10 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -84,6 +87,13 @@ std::vector<short> noisyTone() {
 void cutFile(const std::string& from, const std::string& to, std::uintmax_t size) {
 	std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
 	std::filesystem::resize_file(to, size);
+}
+
+// The most memory the process has held so far.
+long peakResidentKiB() {
+	rusage usage{};
+	getrusage(RUSAGE_SELF, &usage);
+	return usage.ru_maxrss;
 }
 
 ALint bufferValue(ALuint id, ALenum what) {
@@ -263,6 +273,39 @@ TEST_F(OpenAL_BufferTest, FileCutShortPlaysTheFramesThatDecode) {
 			ASSERT_EQ(heard[i], whole[i]) << i;
 		}
 		for (size_t i = buffer->sampleCount; i < heard.size(); ++i) ASSERT_EQ(heard[i], 0.0f) << i;
+	}
+}
+
+TEST_F(OpenAL_BufferTest, SoundPastTheByteLimitIsRefusedWhetherItsLengthIsKnownOrNot) {
+	// OpenAL takes the byte count as an int: 16-bit stereo fits INT_MAX / 4 frames. A FLAC stream
+	// may leave its length unknown, as a cut Ogg file does, so the frames that decode tell it.
+	constexpr long long maxFrames = INT_MAX / 4;
+	struct Case {
+		const char* name;
+		long long frames;
+		long long statedFrames;
+		bool refused;
+	};
+	const Case cases[] = {{"unknown length within the limit", 3 * 65535 + 100, 0, false},
+						  {"unknown length one frame past the limit", maxFrames + 1, 0, true},
+						  {"stated length past the limit", 1000, maxFrames + 1, true}};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		writeSilentFlac("f.flac", c.frames, c.statedFrames);
+		LogCapture log;
+		const long peakBefore = peakResidentKiB();
+		OpenAL_Buffer buffer("f.flac");
+		if (!c.refused) {
+			EXPECT_TRUE(log.messages(Log::Level::WARN).empty());
+			ASSERT_EQ(buffer.frameCount(), c.frames);
+			EXPECT_TRUE(std::all_of(buffer.samples, buffer.samples + buffer.sampleCount, [](short s) { return s == 0; }));
+			continue;
+		}
+		EXPECT_EQ(log.messages(Log::Level::WARN), std::vector<std::string>{"Sound file has no usable length: f.flac"});
+		EXPECT_EQ(buffer.sampleCount, 0);
+		EXPECT_EQ(buffer.samples, nullptr);
+		// Finding that out kept no samples, which would take 2 GiB.
+		EXPECT_LT(peakResidentKiB() - peakBefore, 64 * 1024);
 	}
 }
 
