@@ -33,7 +33,7 @@ public:
 	sf_count_t read(sf_count_t frames) {
 		if (stored.empty()) return sf_readf_short(file, block.data(), frames);
 		const sf_count_t got = sf_readf_float(file, stored.data(), frames);
-		const size_t count = static_cast<size_t>(got * channels);
+		const size_t count = static_cast<size_t>(std::max<sf_count_t>(got, 0) * channels);
 		for (size_t i = 0; i < count; ++i) block[i] = fullScale(stored[i]);
 		return got;
 	}

@@ -164,7 +164,8 @@ TEST_F(OpenAL_BufferTest, OggDecodesToLevelsAndFormatByChannelCount) {
 }
 
 TEST_F(OpenAL_BufferTest, FloatingPointFilesDecodeWithFullScaleAtFullScale) {
-	// Stereo frames, repeated past one decoding block; past full scale a sample clips at full scale.
+	// Stereo frames, repeated past one decoding block. Past full scale a sample clips at full scale
+	// of its sign; not a number reads as silence.
 	struct Case {
 		const char* path;
 		int format;
