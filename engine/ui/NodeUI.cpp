@@ -593,6 +593,9 @@ Texture* NodeUI::renderToTexture(RenderOptions* renderOptions) {
 
 	MatrixStack stack;
 	RenderOptions options;
+	// A texture-drawn child restores the viewport these options name once its own pass ends.
+	options.viewPortWidth = pixelWidth;
+	options.viewPortHeight = pixelHeight;
 	stack.setProjectionMatrix(textureCam->getProjectionMatrix(w, h));
 	stack.setViewMatrix(textureCam->getViewMatrix());
 	options.clearColour[3] = 0.0f;

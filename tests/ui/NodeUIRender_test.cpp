@@ -196,6 +196,37 @@ TEST_F(NodeUIRenderTest, TooSmallTextureBoxDrawsNothingAndLeaksNothing) {
 	EXPECT_TRUE(near(at(10, 20), BLACK));
 }
 
+// An element drawn through a texture shows its whole tree, texture-drawn children included.
+TEST_F(NodeUIRenderTest, NestedElementsDrawInEveryRenderModeCombination) {
+	const int modes[][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};  // outer, inner
+	for (const auto& m : modes) {
+		SCOPED_TRACE(testing::Message() << "outer " << m[0] << ", inner " << m[1]);
+		delete root;
+		root = new Transform();
+		NodeUI* outer = box(20, 20, 200, 200, BLUE);
+		NodeUI* inner = box(10, 10, 50, 50, RED, outer);
+		outer->renderMode = m[0];
+		inner->renderMode = m[1];
+		drawFrame();
+		EXPECT_TRUE(near(at(31, 31), RED));
+		EXPECT_TRUE(near(at(79, 79), RED));
+		EXPECT_TRUE(near(at(81, 81), BLUE));
+		EXPECT_TRUE(near(at(25, 25), BLUE));
+		EXPECT_TRUE(near(at(218, 218), BLUE));
+		EXPECT_TRUE(near(at(222, 222), BLACK));
+		EXPECT_EQ(options.viewPortWidth, SIZE);
+		GLint viewport[4];
+		glGetIntegerv(GL_VIEWPORT, viewport);
+		EXPECT_EQ(viewport[2], SIZE);
+		EXPECT_TRUE(FrameBufferInterface::fboStack.empty());
+		// A change inside redraws every texture on its way up.
+		inner->setBackgroundColor(0, 1, 0, 1);
+		drawFrame();
+		EXPECT_TRUE(near(at(31, 31), GREEN));
+		EXPECT_TRUE(near(at(81, 81), BLUE));
+	}
+}
+
 // A change deep inside reaches a texture-mode ancestor through its update; a hidden subtree does not.
 TEST_F(NodeUIRenderTest, ADirtyDescendantRedrawsTheTexture) {
 	NodeUI* panel = box(100, 100, 60, 40, RED);
