@@ -36,10 +36,10 @@ void Keyboard::keyDownListener(int key) {
 	keysDown[key] = key;
 }
 
+// A press earlier in the same poll stays just pressed: a tap quicker than a step still counts.
 void Keyboard::keyUpListener(int key) {
 	keysJustReleased[key] = key;
 	keysDown.erase(key);
-	keysJustPressed.erase(key);
 }
 
 void Keyboard::update(Step* step) {

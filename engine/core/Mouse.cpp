@@ -49,10 +49,10 @@ void Mouse::mouseDownListener(int button) {
 	buttonsDown[button] = button;
 }
 
+// A press earlier in the same poll stays just pressed: a tap quicker than a step still counts.
 void Mouse::mouseUpListener(int button) {
 	buttonsJustReleased[button] = button;
 	buttonsDown.erase(button);
-	buttonsJustPressed.erase(button);
 }
 
 void Mouse::mousePositionListener(double x, double y) {

@@ -445,11 +445,12 @@ void NodeUI::raiseMouseEvents() {
 			eventManager->queueEvent(wheel);
 		}
 		if (!isHovered) mouseIn();
-		if (mouse->leftJustPressed()) {
-			mouseDown();
-		} else if (mouse->leftJustReleased()) {
-			mouseUp();
-		}
+		const bool pressed = mouse->leftJustPressed();
+		// Pressed and released within one poll (in both sets, not held): the press, then its
+		// release. Held again at the end, the release came before the press, which alone is raised.
+		const bool released = mouse->leftJustReleased() && (!pressed || mouse->buttonsDown.count(0) == 0);
+		if (pressed) mouseDown();
+		if (released) mouseUp();
 		rayHit = false;
 	} else {
 		if (isHovered) mouseOut();

@@ -25,7 +25,9 @@ const ListenerCase LISTENER_CASES[] = {
 	{"D|", true, false, false},
 	{"D|D", true, true, false},
 	{"DD", true, true, false},
-	{"DU", false, false, true},  // pressed and released in one poll
+	{"DU", false, true, true},  // pressed and released in one poll: both, for that step only
+	{"DU|", false, false, false},
+	{"DUD", true, true, true},
 	{"U", false, false, true},  // released without a press
 	{"D|U", false, false, true},
 	{"D|U|", false, false, false},

@@ -139,6 +139,8 @@ TEST(Startup, FocusLossReleasesHeldInputAndAClickInsideRecaptures) {
 
 	quen::keyCallback(quen::window, GLFW_KEY_UP, 0, GLFW_PRESS, 0);
 	quen::mouseButtonCallback(quen::window, GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
+	keyboard->update(nullptr);  // held from an earlier step
+	mouse->update(nullptr);
 	quen::windowFocusCallback(quen::window, GLFW_FALSE);
 	EXPECT_FALSE(quen::focused);
 	EXPECT_FALSE(mouse->active);
@@ -181,6 +183,8 @@ TEST(Startup, ANewWindowReleasesWhatTheOldOneHeld) {
 	Keyboard* keyboard = Keyboard::getInstance();
 	quen::keyCallback(quen::window, GLFW_KEY_W, 0, GLFW_PRESS, 0);
 	quen::mouseButtonCallback(quen::window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+	keyboard->update(nullptr);  // held from an earlier step
+	Mouse::getInstance()->update(nullptr);
 	GLFWwindow* second = quen::createWindow();
 	ASSERT_NE(second, nullptr);
 	EXPECT_FALSE(keyboard->keyDown(GLFW_KEY_W));

@@ -63,6 +63,7 @@ TEST(XInput, KeysAndMouseReachKeyboardAndMouse) {
 	EXPECT_FALSE(mouse->leftJustPressed());
 	EXPECT_FALSE(mouse->leftJustReleased());
 	EXPECT_TRUE(keyboard->keyDown(GLFW_KEY_SPACE));
+	keyboard->update(nullptr);  // the step ends with space held
 
 	XTestFakeKeyEvent(display, space, False, CurrentTime);
 	XFlush(display);

@@ -141,6 +141,7 @@ TEST_F(Cameras, ControllerMovesTheParentWithHeldArrows) {
 	keyboard->keyDownListener(GLFW_KEY_RIGHT);
 	camera->update(&step);
 	expectVec(holder->translationVector, {1, 0, 1}, "forward + right");
+	keyboard->update(nullptr);
 	keyboard->keyUpListener(GLFW_KEY_UP);
 	keyboard->keyUpListener(GLFW_KEY_RIGHT);
 	keyboard->keyDownListener(GLFW_KEY_DOWN);

@@ -52,13 +52,13 @@ protected:
 		}
 	}
 
-	enum Button { NONE, PRESS, RELEASE };
+	enum Button { NONE, PRESS, RELEASE, TAP };  // TAP: pressed and released within one poll
 	// One game step: the layer's pick of the previous step, then the element's update,
 	// then the loop's clearing of the one-step input.
 	void step(NodeUI* e, bool hit, Button button, double wheel = 0.0) {
 		Mouse* mouse = Mouse::getInstance();
-		if (button == PRESS) mouse->mouseDownListener(0);
-		if (button == RELEASE) mouse->mouseUpListener(0);
+		if (button == PRESS || button == TAP) mouse->mouseDownListener(0);
+		if (button == RELEASE || button == TAP) mouse->mouseUpListener(0);
 		mouse->wheelDelta = wheel;
 		e->rayHit = hit;
 		e->update(&stepRecord);
@@ -126,6 +126,8 @@ TEST_F(NodeUIEventsTest, EventSequences) {
 	};
 	const Case cases[] = {
 		{"press and release over it", {{true, PRESS}, {true, RELEASE}}, {"mousein", "mousedown", "click", "mouseup"}, false},
+		{"press and release over it within one poll", {{true, TAP}}, {"mousein", "mousedown", "click", "mouseup"}, false},
+		{"press and release elsewhere within one poll", {{false, TAP}, {true, NONE}}, {"mousein"}, false},
 		{"press over it, release elsewhere", {{true, PRESS}, {false, RELEASE}}, {"mousein", "mousedown", "mouseout"}, false},
 		{"press elsewhere, release over it", {{false, PRESS}, {true, RELEASE}}, {"mousein", "mouseup"}, false},
 		{"hover then press", {{true, NONE}, {true, PRESS}}, {"mousein", "mousedown"}, true},

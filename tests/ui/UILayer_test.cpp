@@ -174,6 +174,16 @@ TEST_F(UILayerTest, AClickReachesItsListener) {
 	step(400, 400);
 	EXPECT_EQ(clicks, 1);
 	EXPECT_FALSE(button->isDown);
+
+	// A tap quicker than a step still clicks, once.
+	step(20, 20);
+	mouse->mouseDownListener(0);
+	mouse->mouseUpListener(0);
+	step(20, 20);
+	step(20, 20);
+	step(20, 20);
+	EXPECT_EQ(clicks, 2);
+	EXPECT_FALSE(button->isDown);
 }
 
 TEST_F(UILayerTest, DisabledElementsKeepTheirMarkButTheirChildrenAreTested) {
