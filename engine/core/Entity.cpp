@@ -1,6 +1,7 @@
 #include "core/Entity.h"
 
 #include "core/Transform.h"
+#include "render/EngineCode.h"
 
 Entity::Entity() : childTransform(new Transform()) {}
 
@@ -13,7 +14,7 @@ void Entity::update(Step* step) {
 }
 
 void Entity::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
-	if (visible) childTransform->render(matrixStack, renderOptions);
+	if (visible) EngineCode::render(childTransform, matrixStack, renderOptions);
 }
 
 void Entity::load() {

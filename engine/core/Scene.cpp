@@ -10,6 +10,7 @@
 #include "core/RenderOptions.h"
 #include "core/Transform.h"
 #include "render/Camera.h"
+#include "render/EngineCode.h"
 #include "render/GlStateCache.h"
 
 #include <GL/glew.h>
@@ -34,11 +35,11 @@ void Scene::update(Step* step) {
 	Entity::update(step);
 }
 
-// The scene is a drawing scope: within it, binds that would set what is already set are left
-// out, and the vertex array bound before it is bound again after it.
+// The walk is a drawing scope: within it, binds that would set what is already set are left out,
+// and the vertex array bound before it is bound again after it. The camera, which a game may
+// have made its own, is asked before the scope begins.
 void Scene::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 	if (!visible) return;
-	GlStateCache::beginScope();
 	applyRenderState(renderOptions);
 	renderOptions->lights = &lights;
 	matrixStack->pushMatrix();
@@ -50,10 +51,13 @@ void Scene::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 	} else {
 		Log::warn("No active camera; scene cannot be rendered.");
 	}
-	if (visible) childTransform->render(matrixStack, renderOptions);
+	if (visible) {
+		GlStateCache::beginScope();
+		EngineCode::render(childTransform, matrixStack, renderOptions);
+		GlStateCache::endScope();
+	}
 	matrixStack->popMatrix();
 	for (Light* light : lights) light->changed = false;
-	GlStateCache::endScope();
 }
 
 void Scene::applyRenderState(RenderOptions* renderOptions) {

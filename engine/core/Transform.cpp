@@ -4,31 +4,14 @@
 #include "core/Log.h"
 #include "core/MatrixStack.h"
 #include "core/NodeResource.h"
-#include "render/GlStateCache.h"
-#include "render/MeshEntity.h"
-#include "render/QuadMesh.h"
-#include "render/Sprite.h"
+#include "render/EngineCode.h"
 #include "render/TransformIndicator.h"
-#include "render/TriMesh.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 Transform::IndicatorDrawer Transform::drawIndicator = TransformIndicator::draw;
 ComponentShaderBase* Transform::transformIndicatorShader = nullptr;
 MeshInterface* Transform::transformIndicatorMesh = nullptr;
-
-namespace {
-// Classes whose drawing goes through the GL record. Any other renderable, a subclass of these
-// included (it may draw in its own way), may call GL as it likes and is handed the drawing.
-// Asked when a child's parts are read, by then fully built: its type is final.
-bool drawsThroughGlRecord(NodeRenderable* node) {
-	if (node == nullptr) return false;
-	const std::type_info& type = typeid(*node);
-	return type == typeid(Transform) || type == typeid(QuadMesh) || type == typeid(Sprite) ||
-		   type == typeid(MeshEntity) || type == typeid(Entity) || type == typeid(TriMesh) ||
-		   type == typeid(MeshInterface);
-}
-}
 
 Transform::Transform() {
 	transform = this;
@@ -272,17 +255,9 @@ void Transform::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 	if (!isIdentity) matrixStack->applyMatrix(getModelMatrix());
 	for (std::size_t i = 0; i < children.size(); ++i) {
 		const ChildParts& p = partsAt(i);
-		NodeRenderable* renderable = p.renderable;
-		if (renderable == nullptr) continue;
-		if (p.recordedDrawing || !GlStateCache::trusted()) {
-			renderable->render(matrixStack, renderOptions);
-		} else {
-			GlStateCache::handOver();
-			renderable->render(matrixStack, renderOptions);
-			GlStateCache::takeBack();
-		}
+		if (p.renderable != nullptr) EngineCode::render(p.renderable, matrixStack, renderOptions);
 	}
-	if (drawIndicator != nullptr) drawIndicator(this, matrixStack, renderOptions);
+	if (drawIndicator != nullptr) EngineCode::drawIndicator(drawIndicator, this, matrixStack, renderOptions);
 	matrixStack->popMatrix();
 }
 
@@ -313,5 +288,5 @@ void Transform::addPartsSlots() {
 }
 
 void Transform::readParts(ChildParts& p, NodeChild* c) {
-	p = {c, c->renderable, c->updatable, drawsThroughGlRecord(c->renderable), NodeChild::destructions};
+	p = {c, c->renderable, c->updatable, NodeChild::destructions};
 }

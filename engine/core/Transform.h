@@ -25,8 +25,6 @@ private:
 		NodeChild* child;
 		NodeRenderable* renderable;
 		NodeUpdatable* updatable;
-		// It is drawn the engine's own way, through the GL record.
-		bool recordedDrawing;
 		// NodeChild::destructions when they were read.
 		std::uint64_t readAt;
 	};

@@ -1,10 +1,9 @@
 #include "render/ComponentShaderBase.h"
 
+#include "render/EngineCode.h"
 #include "render/GeometryComponent.h"
 #include "render/ShaderComponent.h"
 #include "render/ShaderVocabulary.h"
-
-#include <typeinfo>
 
 using namespace GLSL;
 
@@ -64,11 +63,12 @@ std::string ComponentShaderBase::buildFragmentSource() {
 	return source + "}";
 }
 
+// Code of a game's own may upload per node, so with any of it the shader is cleaned whole for
+// every draw.
 bool ComponentShaderBase::componentsKeepThemselvesCurrent() const {
-	// A subclass may upload per node in its own configureUniforms, which then runs for every draw.
-	if (typeid(*this) != typeid(ComponentShaderBase)) return false;
+	if (!EngineCode::owns(*this)) return false;
 	for (const ShaderComponent* c : components) {
-		if (!c->keepsItselfCurrent()) return false;
+		if (!EngineCode::owns(*c) || !c->keepsItselfCurrent()) return false;
 	}
 	return true;
 }
@@ -83,7 +83,7 @@ bool ComponentShaderBase::resendingSkipped() const {
 
 void ComponentShaderBase::configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions,
 										   NodeRenderable* node) {
-	for (ShaderComponent* c : components) c->configureUniforms(matrixStack, renderOptions, node);
+	for (ShaderComponent* c : components) EngineCode::configureUniforms(c, matrixStack, renderOptions, node);
 }
 
 void ComponentShaderBase::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) {
@@ -91,8 +91,8 @@ void ComponentShaderBase::clean(MatrixStack* matrixStack, RenderOptions* renderO
 		configureUniforms(matrixStack, renderOptions, node);
 		isDirty = false;
 	}
-	for (ShaderComponent* c : components) c->clean(matrixStack, renderOptions, node);
-	if (geometryComponent != nullptr) geometryComponent->clean(matrixStack, renderOptions, node);
+	for (ShaderComponent* c : components) EngineCode::clean(c, matrixStack, renderOptions, node);
+	if (geometryComponent != nullptr) EngineCode::clean(geometryComponent, matrixStack, renderOptions, node);
 }
 
 void ComponentShaderBase::load() {

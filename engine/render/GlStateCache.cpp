@@ -11,25 +11,25 @@ GLuint GlStateCache::callersVertexArray = 0;
 
 void GlStateCache::beginScope() {
 	if (!trusted()) startTrusting();
-	levels.push_back(false);
+	enter(false);
 }
 
 void GlStateCache::endScope() {
 	if (!trusted()) return;
 	bindVertexArray(callersVertexArray);
-	levels.pop_back();
+	leave();
 	if (!trusted()) forget();
 }
 
 void GlStateCache::handOver() {
 	if (trusted()) bindVertexArray(callersVertexArray);
-	levels.push_back(true);
+	enter(true);
 	forget();
 }
 
 void GlStateCache::takeBack() {
 	if (levels.empty() || !levels.back()) return;
-	levels.pop_back();
+	leave();
 	if (trusted()) {
 		startTrusting();
 	} else {
@@ -45,12 +45,39 @@ void GlStateCache::startTrusting() {
 	vertexArray = callersVertexArray = static_cast<GLuint>(bound);
 }
 
-bool GlStateCache::trusted() {
-	return !levels.empty() && !levels.back();
+void GlStateCache::enter(bool handedOver) {
+	levels.push_back(handedOver);
+	trustedNow = !handedOver;
+}
+
+void GlStateCache::leave() {
+	levels.pop_back();
+	trustedNow = !levels.empty() && !levels.back();
 }
 
 unsigned GlStateCache::scope() {
 	return trusted() ? serial : 0;
+}
+
+GlStateCache::MeshArray GlStateCache::bindMeshArray(GLuint id) {
+	if (!trusted()) {
+		GLint bound = 0;
+		glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &bound);
+		bindVertexArray(id);
+		return {static_cast<GLuint>(bound), false};
+	}
+	bindVertexArray(id);
+	const GLuint callers = callersVertexArray;
+	callersVertexArray = id;
+	return {callers, true};
+}
+
+void GlStateCache::unbindMeshArray(const MeshArray& previous) {
+	if (previous.deferred) {
+		callersVertexArray = previous.callers;
+	} else {
+		bindVertexArray(previous.callers);
+	}
 }
 
 void GlStateCache::useProgram(GLuint id) {

@@ -6,12 +6,11 @@
 
 // The program, vertex array, texture bindings and texture sampling the engine itself set, so
 // that while a scene draws, a call that would set what is already set is left out. Outside a
-// drawing scope the record is not trusted and every call goes to GL. Inside one, whatever binds
-// a program, a vertex array or a texture, picks the active texture unit, sets sampling, or
-// deletes such an object must do it through this class (or call forget), or the record no
-// longer tells the truth. Code that is not the engine's own is handed the drawing for its
-// stretch (handOver, takeBack) and may call GL as it likes meanwhile; after a game's shader
-// cleans, the record is forgotten.
+// drawing scope the record is not trusted and every call goes to GL. Inside one, the engine's own
+// code binds a program, a vertex array or a texture, picks the active texture unit, sets sampling
+// or deletes such an object through this class (or calls forget). Whatever else the engine calls
+// while drawing is handed the drawing for its stretch and may call GL as it likes meanwhile:
+// EngineCode decides which code that is.
 class GlStateCache {
 public:
 	// Scopes nest. The outermost starts from what GL reports and trusts the record until it ends.
@@ -20,17 +19,30 @@ public:
 	// whole leaves the binding as meshes that restore it after each draw would.
 	static void beginScope();
 	static void endScope();
-	// Around a node that draws by itself. It finds GL as meshes leave it when they restore the
-	// caller's vertex array after each draw, and nothing is trusted while it runs: meshes it
-	// draws restore the array again. Afterwards nothing it may have set is taken on trust, and
-	// the array it left bound is the one the scope binds again at its end.
+	// Around code that is not the engine's own. It finds GL as it would without the record: the
+	// caller's vertex array bound between meshes, the mesh's own while a mesh draws. Nothing is
+	// trusted while it runs, so meshes it draws put back the array they found. Afterwards nothing
+	// it may have set is taken on trust, and the array it left bound counts as the caller's.
 	static void handOver();
 	static void takeBack();
-	static bool trusted();
+	static bool trusted() {
+		return trustedNow;
+	}
 	// A number for the trusted stretch now running, new for each one; 0 when nothing is
 	// trusted. Uniform values sent during one can be trusted to hold until it ends: nothing else
 	// sets them meanwhile.
 	static unsigned scope();
+
+	// Around one mesh's draw. Binds the mesh's array and says what to put back after the draw:
+	// outside a trusted stretch the array bound before, put back at once as a mesh does; inside
+	// one the caller's, which is bound again only when the scope ends or before code that is not
+	// the engine's own runs, so the next mesh need not bind it in between.
+	struct MeshArray {
+		GLuint callers;
+		bool deferred;
+	};
+	static MeshArray bindMeshArray(GLuint vertexArray);
+	static void unbindMeshArray(const MeshArray& previous);
 
 	static void useProgram(GLuint program);
 	static void bindVertexArray(GLuint vertexArray);
@@ -59,9 +71,13 @@ private:
 
 	static GLuint boundTexture();
 	static void startTrusting();
+	static void enter(bool handedOver);
+	static void leave();
 
 	// One entry per open scope or handed-over node, innermost last: true for a handed-over one.
 	static std::vector<bool> levels;
+	// Whether the innermost level is an open scope: asked at every call, so kept apart.
+	static inline bool trustedNow = false;
 	static unsigned serial;
 	static GLuint program;
 	static GLuint vertexArray;
@@ -69,7 +85,8 @@ private:
 	static GLuint textures[UNITS];
 	// By texture name, what was set on it while trusted.
 	static std::vector<Sampling> sampling;
-	// The vertex array meshes would leave bound, each putting back what its caller had: bound
-	// again when a scope ends and before a node is handed the drawing.
+	// The vertex array GL would have bound now if every mesh put back what its caller had: bound
+	// again when a scope ends and before code that is not the engine's own runs. While a mesh
+	// draws it is the mesh's own.
 	static GLuint callersVertexArray;
 };

@@ -2,6 +2,7 @@
 
 #include "core/RenderOptions.h"
 #include "core/Transform.h"
+#include "render/EngineCode.h"
 #include "render/MeshInterface.h"
 #include "render/Shader.h"
 
@@ -55,7 +56,7 @@ void MeshEntity::render(MatrixStack* matrixStack, RenderOptions* renderOptions) 
 	if (!visible) return;
 	Shader* previous = renderOptions->shader;
 	applyShader(renderOptions);
-	childTransform->render(matrixStack, renderOptions);
+	EngineCode::render(childTransform, matrixStack, renderOptions);
 	renderOptions->shader = previous;
 }
 

@@ -3,7 +3,7 @@
 #include "core/Log.h"
 #include "core/RenderOptions.h"
 #include "core/Transform.h"
-#include "render/ComponentShaderText.h"
+#include "render/EngineCode.h"
 #include "render/GlStateCache.h"
 #include "render/Shader.h"
 #include "render/Texture.h"
@@ -12,7 +12,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <typeinfo>
 
 namespace {
 constexpr GLsizei VERTEX_STRIDE = sizeof(Vertex);
@@ -22,12 +21,6 @@ GLint currentBinding(GLenum binding) {
 	GLint id = -1;
 	glGetIntegerv(binding, &id);
 	return id;
-}
-
-// The engine's own shaders set GL state through the record only; a game's may call GL as it likes.
-bool cleansThroughRecord(const Shader& shader) {
-	const std::type_info& type = typeid(shader);
-	return type == typeid(ComponentShaderBase) || type == typeid(Shader) || type == typeid(ComponentShaderText);
 }
 }
 
@@ -54,7 +47,7 @@ void MeshInterface::load() {
 		glGenBuffers(1, &vboId);
 		glGenBuffers(1, &iboId);
 		for (Texture* texture : textures) {
-			texture->load();
+			EngineCode::load(texture);
 		}
 		// Binding the index buffer while the new array is bound records it in the array.
 		glBindVertexArray(vaoId);
@@ -81,18 +74,22 @@ void MeshInterface::unload() {
 	loaded = false;
 }
 
+// The upload goes through the mesh's own vertex array, whose index buffer it already is, so no
+// other array's index buffer changes; the caller's array and array buffer are put back.
 void MeshInterface::clean() {
 	// Without buffers there is nowhere to upload to; dirty stays set so the next load uploads.
 	if (!dirty || !loaded) return;
-	GLint savedVao = currentBinding(GL_VERTEX_ARRAY_BINDING);
-	glBindVertexArray(0);
+	const GLint savedVao = currentBinding(GL_VERTEX_ARRAY_BINDING);
+	const GLint savedVbo = currentBinding(GL_ARRAY_BUFFER_BINDING);
+	glBindVertexArray(vaoId);
 	glBindBuffer(GL_ARRAY_BUFFER, vboId);
 	glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), usage);
 	glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, iboId);
 	glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
 				 usage);
 	dirty = false;
-	glBindVertexArray(savedVao);
+	glBindVertexArray(static_cast<GLuint>(savedVao));
+	glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(savedVbo));
 }
 
 void MeshInterface::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
@@ -106,22 +103,18 @@ void MeshInterface::render(MatrixStack* matrixStack, RenderOptions* renderOption
 		return;
 	}
 	renderOptions->vao = vaoId;
-	// Inside a drawing scope the scope binds the caller's vertex array again when it ends.
-	const bool restoreVao = !GlStateCache::trusted();
-	const GLint savedVao = restoreVao ? currentBinding(GL_VERTEX_ARRAY_BINDING) : 0;
-	GlStateCache::bindVertexArray(vaoId);
+	const GlStateCache::MeshArray callers = GlStateCache::bindMeshArray(vaoId);
 	renderOptions->program = shader->programId;
 	GlStateCache::useProgram(shader->programId);
 	renderOptions->mesh = this;
-	shader->clean(matrixStack, renderOptions, this);
-	if (!cleansThroughRecord(*shader)) GlStateCache::forget();
+	EngineCode::clean(shader, matrixStack, renderOptions, this);
 	renderOptions->mesh = nullptr;
 	GlStateCache::setSampling(wrapMode, magFilter, minFilter);
 	// The range ends at the largest vertex index the indices may name.
 	GLuint lastVertex = vertices.empty() ? 0 : static_cast<GLuint>(vertices.size() - 1);
 	glDrawRangeElements(polygonalDrawMode, 0, lastVertex, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
 						nullptr);
-	if (restoreVao) GlStateCache::bindVertexArray(static_cast<GLuint>(savedVao));
+	GlStateCache::unbindMeshArray(callers);
 }
 
 void MeshInterface::configureDefaultVertexAttributes(Shader* shader) {

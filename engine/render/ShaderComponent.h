@@ -28,9 +28,10 @@ public:
 	virtual std::string getOutColorMod() = 0;
 	virtual void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) = 0;
 	virtual void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node);
-	// True when this component's own clean keeps its uniforms right for every node drawn, so a
-	// shader made of such components need not be marked dirty for the next node. False for kinds
-	// whose every upload counts (the depth offset moves on with each one).
+	// True when this kind's own clean keeps its uniforms right for every node drawn, so a shader
+	// made of such components need not be marked dirty for the next node. False for kinds whose
+	// every upload counts (the depth offset moves on with each one). Asked only of the engine's
+	// own components: a game's code may upload per node.
 	virtual bool keepsItselfCurrent() const;
 
 protected:

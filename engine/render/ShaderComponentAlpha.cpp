@@ -3,8 +3,6 @@
 #include "render/ComponentShaderBase.h"
 #include "render/ShaderVocabulary.h"
 
-#include <typeinfo>
-
 using namespace GLSL;
 
 ShaderComponentAlpha::ShaderComponentAlpha(ComponentShaderBase* owner, float value)
@@ -52,7 +50,6 @@ void ShaderComponentAlpha::clean(MatrixStack* matrixStack, RenderOptions* render
 	ShaderComponent::clean(matrixStack, renderOptions, node);
 }
 
-// A subclass may upload per node in its own configureUniforms, which then runs for every draw.
 bool ShaderComponentAlpha::keepsItselfCurrent() const {
-	return typeid(*this) == typeid(ShaderComponentAlpha);
+	return true;
 }

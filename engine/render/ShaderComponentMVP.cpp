@@ -5,7 +5,6 @@
 #include "render/ShaderVocabulary.h"
 
 #include <glm/gtc/type_ptr.hpp>
-#include <typeinfo>
 
 using namespace GLSL;
 
@@ -61,17 +60,12 @@ void ShaderComponentMVP::configureUniforms(MatrixStack* matrixStack, RenderOptio
 }
 
 void ShaderComponentMVP::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) {
-	if (!keepsItselfCurrent()) {
-		ShaderComponent::clean(matrixStack, renderOptions, node);
-		return;
-	}
 	configureUniforms(matrixStack, renderOptions, node);
 	dirty = false;
 }
 
-// A subclass may upload per node in its own configureUniforms, which then runs for every draw.
 bool ShaderComponentMVP::keepsItselfCurrent() const {
-	return typeid(*this) == typeid(ShaderComponentMVP);
+	return true;
 }
 
 // A uniform the compiler dropped (location -1) takes nothing. Within one drawing scope nothing

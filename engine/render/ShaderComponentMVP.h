@@ -23,8 +23,8 @@ public:
 	std::string getOutColorMod() override;
 	// Sends each matrix that the program uses and that differs from what it holds.
 	void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
-	// Every node brings its own matrices: they are checked at every clean, not only when dirty
-	// (a subclass, which may upload more, cleans as any component does).
+	// Every node brings its own matrices: configureUniforms runs at every clean, not only when
+	// dirty, so a shader without a texture component places each mesh where it belongs.
 	void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
 	bool keepsItselfCurrent() const override;
 

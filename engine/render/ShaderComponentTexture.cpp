@@ -11,7 +11,6 @@
 #include <cmath>
 #include <locale>
 #include <sstream>
-#include <typeinfo>
 
 using namespace GLSL;
 
@@ -98,9 +97,8 @@ void ShaderComponentTexture::clean(MatrixStack* matrixStack, RenderOptions* rend
 	dirty = false;
 }
 
-// A subclass may upload per node in its own configureUniforms, which then runs for every draw.
 bool ShaderComponentTexture::keepsItselfCurrent() const {
-	return typeid(*this) == typeid(ShaderComponentTexture);
+	return true;
 }
 
 MeshInterface* ShaderComponentTexture::meshOf(NodeRenderable* node, RenderOptions* renderOptions) {

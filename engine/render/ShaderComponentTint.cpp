@@ -3,8 +3,6 @@
 #include "render/ComponentShaderBase.h"
 #include "render/ShaderVocabulary.h"
 
-#include <typeinfo>
-
 using namespace GLSL;
 
 ShaderComponentTint::ShaderComponentTint(ComponentShaderBase* owner, float r, float g, float b)
@@ -66,7 +64,6 @@ void ShaderComponentTint::clean(MatrixStack* matrixStack, RenderOptions* renderO
 	ShaderComponent::clean(matrixStack, renderOptions, node);
 }
 
-// A subclass may upload per node in its own configureUniforms, which then runs for every draw.
 bool ShaderComponentTint::keepsItselfCurrent() const {
-	return typeid(*this) == typeid(ShaderComponentTint);
+	return true;
 }
