@@ -215,6 +215,37 @@ TEST_F(MeshTest, CleanUploadsBothListsWholeAndClearsDirty) {
 	expectBuffersMatch(*mesh);
 }
 
+// An upload leaves the caller's bindings as they were: its vertex array, its array buffer and
+// that array's index buffer, vertex array 0 included (a caller may draw from array 0 itself).
+TEST_F(MeshTest, CleanPutsBackTheCallersBuffers) {
+	std::unique_ptr<QuadMesh> mesh(new QuadMesh());
+	GLuint callersArray = 0, callersBuffers[2] = {};
+	glGenVertexArrays(1, &callersArray);
+	glGenBuffers(2, callersBuffers);
+	auto bound = [](GLenum binding) {
+		GLint id = -1;
+		glGetIntegerv(binding, &id);
+		return static_cast<GLuint>(id);
+	};
+	for (GLuint array : {0u, callersArray}) {
+		glBindVertexArray(array);
+		glBindBuffer(GL_ARRAY_BUFFER, callersBuffers[0]);
+		glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, callersBuffers[1]);
+		mesh->pushVert(Vertex(1, 2, 3));
+		mesh->clean();
+		EXPECT_EQ(bound(GL_VERTEX_ARRAY_BINDING), array);
+		EXPECT_EQ(bound(GL_ARRAY_BUFFER_BINDING), callersBuffers[0]) << "array " << array;
+		EXPECT_EQ(bound(GL_ELEMENT_ARRAY_BUFFER_BINDING), callersBuffers[1]) << "array " << array;
+	}
+	glBindVertexArray(0);
+	glBindBuffer(GL_ARRAY_BUFFER, 0);
+	glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+	expectBuffersMatch(*mesh);
+	glDeleteBuffers(2, callersBuffers);
+	glDeleteVertexArrays(1, &callersArray);
+	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(MeshTest, CleanOnAnUnloadedMeshKeepsTheDataForTheNextLoad) {
 	std::unique_ptr<QuadMesh> mesh(makePlaneMesh(1, 1));
 	mesh->unload();

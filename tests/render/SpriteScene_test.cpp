@@ -19,6 +19,7 @@
 #include "render/ShaderComponentTexture.h"
 #include "render/ShaderComponentTint.h"
 #include "render/Sprite.h"
+#include "render/TransformIndicator.h"
 
 #include <GL/glew.h>
 #include <glm/gtc/quaternion.hpp>
@@ -551,18 +552,24 @@ TEST_F(SpriteSceneTest, FieldsWrittenDirectlyShowAtTheNextDraw) {
 	shader->components.push_back(alpha);
 	shader->components.push_back(tint);
 	Shader* kept = keep(shader);
-	Texture* green = solidTexture({0, 255, 0, 255});
-	addSprite(kept, green, 64, 128, 32);
-	addSprite(kept, green, 192, 128, 32);
+	Texture* grey = solidTexture({128, 128, 128, 255});
+	addSprite(kept, grey, 64, 128, 32);
+	addSprite(kept, grey, 192, 128, 32);
 
+	// Each field changes alone, from a frame in which the shader was sent everything.
 	struct Write {
 		const char* what;
 		std::function<void()> write;
 		FrameReadback::Rgb expected;
 	} writes[] = {
-		{"as made", [] {}, {0, 255, 0}},
+		{"as made", [] {}, {128, 128, 128}},
 		{"alpha 0", [&] { alpha->alpha = 0.0f; }, {0, 0, 0}},
-		{"alpha 1, red tint", [&] { alpha->alpha = 1.0f; tint->red = 1.0f; }, {255, 255, 0}},
+		{"alpha 1", [&] { alpha->alpha = 1.0f; }, {128, 128, 128}},
+		{"red tint", [&] { tint->red = 0.5f; }, {255, 128, 128}},
+		{"red tint off", [&] { tint->red = 0.0f; }, {128, 128, 128}},
+		{"green tint", [&] { tint->green = 0.5f; }, {128, 255, 128}},
+		{"green tint off", [&] { tint->green = 0.0f; }, {128, 128, 128}},
+		{"blue tint", [&] { tint->blue = 0.5f; }, {128, 128, 255}},
 	};
 	for (const Write& step : writes) {
 		step.write();
@@ -601,6 +608,230 @@ TEST_F(SpriteSceneTest, AGameShadersOwnGlCallsChangeNoEngineDrawing) {
 	EXPECT_TRUE(near(at(64, 128), {255, 0, 0}));
 	EXPECT_TRUE(near(at(192, 128), {0, 255, 0}));
 	glActiveTexture(GL_TEXTURE0);
+	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+namespace {
+// The game's code below makes its one GL call only while this is set, with this texture.
+bool gameCallsGl = false;
+GLuint gamesTexture = 0;
+
+// What a component sampling a texture of its own may do: bind it on unit 1, leaving unit 1 active.
+void bindTheGamesTextureOnUnit1() {
+	if (!gameCallsGl) return;
+	glActiveTexture(GL_TEXTURE1);
+	glBindTexture(GL_TEXTURE_2D, gamesTexture);
+}
+
+class TextureComponentOfTheGame : public ShaderComponentTexture {
+public:
+	using ShaderComponentTexture::ShaderComponentTexture;
+	void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override {
+		ShaderComponentTexture::clean(matrixStack, renderOptions, node);
+		bindTheGamesTextureOnUnit1();
+	}
+};
+
+class ComponentOfTheGame : public ShaderComponent {
+public:
+	using ShaderComponent::ShaderComponent;
+	std::string getVertexVariablesString() override { return ""; }
+	std::string getFragmentVariablesString() override { return ""; }
+	std::string getVertexBodyString() override { return ""; }
+	std::string getFragmentBodyString() override { return ""; }
+	std::string getOutColorMod() override { return ""; }
+	void configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable*) override {}
+	void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override {
+		ShaderComponent::clean(matrixStack, renderOptions, node);
+		bindTheGamesTextureOnUnit1();
+	}
+};
+
+class TransformOfTheGame : public Transform {
+public:
+	void render(MatrixStack* matrixStack, RenderOptions* renderOptions) override {
+		if (gameCallsGl) glUseProgram(0);
+		Transform::render(matrixStack, renderOptions);
+	}
+};
+
+ComponentShaderBase* shaderWithTheGamesTextureComponent() {
+	ComponentShaderBase* shader = new ComponentShaderBase();
+	shader->components.push_back(new ShaderComponentMVP(shader));
+	shader->components.push_back(new TextureComponentOfTheGame(shader, -1.0f));
+	return shader;
+}
+
+ComponentShaderBase* shaderWithAComponentOfTheGame() {
+	ComponentShaderBase* shader = baseShader();
+	shader->components.push_back(new ComponentOfTheGame(shader));
+	return shader;
+}
+
+void addEntityWithTheGamesTransform(Transform* parent) {
+	Entity* entity = new Entity();
+	delete entity->childTransform;
+	entity->childTransform = new TransformOfTheGame();
+	parent->addChild(entity, false);
+}
+
+void indicatorOfTheGame(Transform*, MatrixStack*, RenderOptions*) {
+	if (gameCallsGl) glUseProgram(0);
+}
+
+// A place where the game's code runs while a scene draws: in the shader both sprites use, in a
+// node drawn between them, or as the indicator hook.
+struct GameCode {
+	const char* name;
+	ComponentShaderBase* (*shader)();
+	void (*addBetween)(Transform* parent);
+	Transform::IndicatorDrawer indicator;
+};
+
+const GameCode GAME_CODE[] = {
+	{"ASubclassOfTheTextureComponent", shaderWithTheGamesTextureComponent, nullptr, nullptr},
+	{"AComponentOfItsOwnAfterTheTexture", shaderWithAComponentOfTheGame, nullptr, nullptr},
+	{"ATransformOfItsOwnAsAnEntitysChildTransform", baseShader, addEntityWithTheGamesTransform, nullptr},
+	{"AnIndicatorDrawerOfItsOwn", baseShader, nullptr, indicatorOfTheGame},
+};
+
+void PrintTo(const GameCode& code, std::ostream* out) {
+	*out << code.name;
+}
+
+class GameCodeTest : public SpriteSceneTest, public ::testing::WithParamInterface<GameCode> {
+protected:
+	void TearDown() override {
+		gameCallsGl = false;
+		Transform::drawIndicator = TransformIndicator::draw;
+		glActiveTexture(GL_TEXTURE0);
+		glUseProgram(0);
+		SpriteSceneTest::TearDown();
+	}
+};
+}
+
+// The game's code makes one GL call where the engine calls it while drawing; the sprites around
+// it draw as they do without the call.
+TEST_P(GameCodeTest, ItsGlCallsChangeNoEngineDrawing) {
+	const GameCode& code = GetParam();
+	const std::unique_ptr<Texture> magenta(solidTexture({255, 0, 255, 255}));
+	gamesTexture = magenta->textureId;
+	Shader* shader = keep(code.shader());
+	addSprite(shader, solidTexture({255, 0, 0, 255}), 64, 128, 32);
+	if (code.addBetween != nullptr) code.addBetween(scene->childTransform);
+	addSprite(shader, solidTexture({0, 255, 0, 255}), 192, 128, 32);
+	if (code.indicator != nullptr) Transform::drawIndicator = code.indicator;
+
+	drawFrame();
+	ASSERT_TRUE(near(at(64, 128), {255, 0, 0}));
+	ASSERT_TRUE(near(at(192, 128), {0, 255, 0}));
+	gameCallsGl = true;
+	for (int frameNumber = 0; frameNumber < 2; ++frameNumber) {
+		drawFrame();
+		EXPECT_TRUE(near(at(64, 128), {255, 0, 0})) << "frame " << frameNumber;
+		EXPECT_TRUE(near(at(192, 128), {0, 255, 0})) << "frame " << frameNumber;
+	}
+	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(ExtensionPoints, GameCodeTest, ::testing::ValuesIn(GAME_CODE),
+						 [](const ::testing::TestParamInfo<GameCode>& info) { return std::string(info.param.name); });
+
+namespace {
+// Matrices that also send a brightness of their own, as a game may add a uniform to a kind.
+class ShadedMatrices : public ShaderComponentMVP {
+public:
+	using ShaderComponentMVP::ShaderComponentMVP;
+	std::string getFragmentVariablesString() override {
+		return ShaderComponentMVP::getFragmentVariablesString() + "uniform float shade;\n";
+	}
+	std::string getOutColorMod() override { return "outColor.rgb *= shade;\n"; }
+	void load() override {
+		ShaderComponentMVP::load();
+		shadeLoc = uniformLocation("shade");
+	}
+	void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override {
+		ShaderComponentMVP::configureUniforms(matrixStack, renderOptions, node);
+		glUniform1f(shadeLoc, 1.0f);
+	}
+
+private:
+	GLint shadeLoc = -1;
+};
+}
+
+// Without a texture component nothing marks the shader dirty between meshes: the matrices still
+// go up for each, a subclass's included.
+TEST_F(SpriteSceneTest, ASubclassOfTheMatricesPlacesEveryMeshInAShaderWithoutTextures) {
+	auto* shader = new ComponentShaderBase();
+	shader->components.push_back(new ShadedMatrices(shader));
+	Shader* kept = keep(shader);
+	for (float x : {64.0f, 192.0f}) {
+		Sprite* square = new Sprite(kept);
+		square->childTransform->translate(x, 128, 0, false);
+		square->childTransform->scale(32, 32, 1);
+		scene->childTransform->addChild(square, false);
+	}
+	for (int frameNumber = 0; frameNumber < 2; ++frameNumber) {
+		drawFrame();
+		EXPECT_TRUE(near(at(64, 128), {255, 255, 255})) << "frame " << frameNumber;
+		EXPECT_TRUE(near(at(192, 128), {255, 255, 255})) << "frame " << frameNumber;
+	}
+}
+
+namespace {
+// A node of the game's own that draws from its own vertex array and buffer: it binds them, lets
+// its children draw, then uploads its own vertices.
+class BufferUser : public Entity {
+public:
+	GLuint array = 0, buffer = 0;
+
+	void render(MatrixStack* matrixStack, RenderOptions* renderOptions) override {
+		glBindVertexArray(array);
+		glBindBuffer(GL_ARRAY_BUFFER, buffer);
+		Entity::render(matrixStack, renderOptions);
+		const std::vector<float> own(16, 0.0f);
+		glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(own.size() * sizeof(float)), own.data(), GL_STATIC_DRAW);
+		glBindBuffer(GL_ARRAY_BUFFER, 0);
+	}
+};
+
+GLint bufferSize(GLuint buffer) {
+	GLint saved = 0, size = -1;
+	glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &saved);
+	glBindBuffer(GL_ARRAY_BUFFER, buffer);
+	glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+	glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(saved));
+	return size;
+}
+}
+
+// A child sprite whose mesh changed uploads it while the node's own buffer is bound; the node's
+// upload after it still goes to the node's buffer, and the sprite stays.
+TEST_F(SpriteSceneTest, AnUploadWhileDrawingLeavesTheCallersArrayBuffer) {
+	auto* node = new BufferUser();
+	glGenVertexArrays(1, &node->array);
+	glGenBuffers(1, &node->buffer);
+	const GLuint array = node->array, buffer = node->buffer;
+	Sprite* child = new Sprite(keep(baseShader()));
+	child->setPrimaryTexture(solidTexture({0, 255, 0, 255}));
+	child->childTransform->translate(128, 128, 0, false);
+	child->childTransform->scale(32, 32, 1);
+	node->childTransform->addChild(child, false);
+	scene->childTransform->addChild(node, false);
+	const GLint spriteBytes = static_cast<GLint>(child->mesh->vertices.size() * sizeof(Vertex));
+
+	for (int frameNumber = 0; frameNumber < 2; ++frameNumber) {
+		child->mesh->setUV(0, 0, 0);  // changed: its next draw uploads
+		drawFrame();
+		EXPECT_TRUE(near(at(128, 128), {0, 255, 0})) << "frame " << frameNumber;
+		EXPECT_EQ(bufferSize(buffer), 16 * static_cast<GLint>(sizeof(float))) << "frame " << frameNumber;
+		EXPECT_EQ(bufferSize(child->mesh->vboId), spriteBytes) << "frame " << frameNumber;
+	}
+	glBindVertexArray(0);
+	glDeleteBuffers(1, &buffer);
+	glDeleteVertexArrays(1, &array);
 	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
