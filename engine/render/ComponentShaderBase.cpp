@@ -98,7 +98,7 @@ void ComponentShaderBase::clean(MatrixStack* matrixStack, RenderOptions* renderO
 void ComponentShaderBase::load() {
 	if (loaded) return;
 	Shader::load();
-	for (ShaderComponent* c : components) c->load();
+	for (ShaderComponent* c : components) EngineCode::load(c);
 	// Regenerated now, so the next load after an unload builds from the current list.
 	compileShader();
 }

@@ -4,6 +4,7 @@
 #include "core/RenderOptions.h"
 #include "core/Transform.h"
 #include "render/ComponentShaderBase.h"
+#include "render/EngineCode.h"
 #include "render/MeshInterface.h"
 #include "render/ShaderComponentMVP.h"
 #include "render/ShaderComponentTexture.h"
@@ -56,8 +57,9 @@ void TransformIndicator::load() {
 	ComponentShaderBase* shader = Transform::transformIndicatorShader;
 	MeshInterface* mesh = Transform::transformIndicatorMesh;
 	if (shader == nullptr || (shader->loaded && mesh->loaded)) return;
-	shader->load();
-	mesh->load();
+	// Both are public: a game may have put its own in their place.
+	EngineCode::load(shader);
+	EngineCode::load(mesh);
 	// A new vertex array knows no attributes until it is wired again.
 	mesh->configureDefaultVertexAttributes(shader);
 }
@@ -76,7 +78,7 @@ void TransformIndicator::draw(Transform* transform, MatrixStack* matrixStack, Re
 	GLfloat previousWidth = 1.0f;
 	glGetFloatv(GL_LINE_WIDTH, &previousWidth);
 	glLineWidth(INDICATOR_LINE_WIDTH);
-	Transform::transformIndicatorMesh->render(matrixStack, renderOptions);
+	EngineCode::render(Transform::transformIndicatorMesh, matrixStack, renderOptions);
 	glLineWidth(previousWidth);
 	renderOptions->shader = previousShader;
 }
