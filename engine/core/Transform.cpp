@@ -135,12 +135,12 @@ Transform* Transform::addChild(NodeChild* node, bool underNewTransform) {
 	}
 	if (underNewTransform) {
 		Transform* t = wrap(node);
-		children.push_back(t);
+		insertEntry(children.size(), t);
 		t->addParent(this);
 		return t;
 	}
 	removeChild(node);
-	children.push_back(node);
+	insertEntry(children.size(), node);
 	node->addParent(this);
 	return nullptr;
 }
@@ -159,12 +159,12 @@ Transform* Transform::insertChildAt(NodeChild* node, int index, bool underNewTra
 	}
 	if (underNewTransform) {
 		Transform* t = wrap(node);
-		children.insert(children.begin() + index, t);
+		insertEntry(static_cast<std::size_t>(index), t);
 		t->addParent(this);
 		return t;
 	}
 	removeChild(node);
-	children.insert(children.begin() + index, node);
+	insertEntry(static_cast<std::size_t>(index), node);
 	node->addParent(this);
 	return nullptr;
 }
@@ -175,19 +175,30 @@ void Transform::removeChildAtIndex(unsigned index) {
 		return;
 	}
 	NodeChild* node = children[index];
-	children.erase(children.begin() + index);
+	eraseEntry(index);
 	node->removeParent(this);
 }
 
 int Transform::removeChild(NodeChild* node) {
 	for (int i = static_cast<int>(children.size()) - 1; i >= 0; --i) {
 		if (children[i] == node) {
-			children.erase(children.begin() + i);
+			eraseEntry(static_cast<std::size_t>(i));
 			node->removeParent(this);
 			return i;
 		}
 	}
 	return -1;
+}
+
+// Walks under way keep their place on the same next child.
+void Transform::insertEntry(std::size_t index, NodeChild* node) {
+	children.insert(children.begin() + static_cast<std::ptrdiff_t>(index), node);
+	walks.entryInserted(index);
+}
+
+void Transform::eraseEntry(std::size_t index) {
+	children.erase(children.begin() + static_cast<std::ptrdiff_t>(index));
+	walks.entryRemoved(index);
 }
 
 bool Transform::hasChild(NodeChild* node) {
@@ -261,10 +272,17 @@ void Transform::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 	matrixStack->popMatrix();
 }
 
+// A child may edit this list or destroy this transform from its update: the walk goes on from
+// the same next child, reaching those appended meanwhile, and ends at once when the transform
+// is gone.
 void Transform::update(Step* step) {
-	for (std::size_t i = 0; i < children.size(); ++i) {
-		NodeUpdatable* updatable = partsAt(i).updatable;
-		if (updatable != nullptr) updatable->update(step);
+	if (children.empty()) return;  // the common leaf needs no watch
+	quen::Liveness::Watch walk(walks);
+	while (walk.cursor < children.size()) {
+		NodeUpdatable* updatable = partsAt(walk.cursor++).updatable;
+		if (updatable == nullptr) continue;
+		updatable->update(step);
+		if (!walk.alive()) return;
 	}
 }
 

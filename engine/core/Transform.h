@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Liveness.h"
 #include "core/NodeChild.h"
 #include "core/NodeLoadable.h"
 #include "core/NodeRenderable.h"
@@ -35,6 +36,8 @@ private:
 	std::size_t partsCount = 0;
 	ChildParts firstParts{};
 	std::vector<ChildParts> moreParts;
+	// The update walks under way over `children`.
+	quen::Liveness walks;
 
 public:
 	bool isIdentity = true;
@@ -98,6 +101,8 @@ public:
 private:
 	bool wouldMakeCycle(NodeChild* node);
 	Transform* wrap(NodeChild* node);
+	void insertEntry(std::size_t index, NodeChild* node);
+	void eraseEntry(std::size_t index);
 	// The parts of children[i], read again when the entry holds another address than they were
 	// read from or a child node was destroyed since, so `children` may be edited in any way.
 	ChildParts& partsAt(std::size_t i);

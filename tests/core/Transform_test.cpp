@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <new>
+#include <string>
 
 namespace {
 const glm::mat4 I(1.0f);
@@ -486,4 +487,84 @@ TEST(Transform, UpdateReachesNodesAddedBelowPlainSubtrees) {
 	tree.update(nullptr);
 	ASSERT_NE(planter->planted, nullptr);
 	EXPECT_EQ(planter->planted->updates, 1);
+}
+
+// A child may edit the list being walked, or delete the transform walking it, from its own
+// update: the walk goes on from the same next child, so no node that stays is skipped or
+// updated twice, and a deleted transform is not read again.
+TEST(Transform, UpdateWalkSurvivesItsChildrenEditingTheList) {
+	using Counts = std::map<std::string, int>;
+	struct Named : NodeChild, NodeUpdatable {
+		Counts* counts;
+		std::string name;
+		std::function<void(Named*)> act;
+		Named(Counts* c, std::string n) : counts(c), name(std::move(n)) {}
+		void update(Step*) override {
+			++(*counts)[name];
+			if (!act) return;
+			const std::function<void(Named*)> once = std::move(act);
+			act = nullptr;
+			once(this);  // may delete this node
+		}
+	};
+	struct Case {
+		const char* name;
+		std::function<void(Named* self, Transform* holder, Transform& root, Counts* counts)> act;
+		Counts expected;
+		std::size_t holderSize;  // 0: the holder is gone
+	};
+	const Case cases[] = {
+		{"removes and deletes itself",
+		 [](Named* self, Transform* holder, Transform&, Counts*) {
+			 holder->removeChild(self);
+			 delete self;
+		 },
+		 {{"first", 1}, {"actor", 1}, {"last", 1}, {"tail", 1}},
+		 2},
+		{"deletes an earlier sibling",
+		 [](Named*, Transform* holder, Transform&, Counts*) {
+			 NodeChild* first = holder->children.front();
+			 holder->removeChildAtIndex(0);
+			 delete first;
+		 },
+		 {{"first", 1}, {"actor", 1}, {"last", 1}, {"tail", 1}},
+		 2},
+		{"inserts before itself",
+		 [](Named*, Transform* holder, Transform&, Counts* counts) {
+			 holder->insertChildAt(new Named(counts, "new"), 0, false);
+		 },
+		 {{"first", 1}, {"actor", 1}, {"last", 1}, {"tail", 1}},  // "new" waits for the next walk
+		 4},
+		{"appends",
+		 [](Named*, Transform* holder, Transform&, Counts* counts) { holder->addChild(new Named(counts, "new"), false); },
+		 {{"first", 1}, {"actor", 1}, {"last", 1}, {"new", 1}, {"tail", 1}},
+		 4},
+		{"deletes the transform walking it",
+		 [](Named*, Transform* holder, Transform& root, Counts*) {
+			 root.removeChild(holder);
+			 delete holder;  // and this node with it
+		 },
+		 {{"first", 1}, {"actor", 1}, {"tail", 1}},
+		 0},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		Counts counts;
+		Transform root;
+		Transform* holder = new Transform();
+		root.addChild(holder, false);
+		root.addChild(new Named(&counts, "tail"), false);
+		holder->addChild(new Named(&counts, "first"), false);
+		Named* actor = new Named(&counts, "actor");
+		actor->act = [&c, holder, &root, &counts](Named* self) { c.act(self, holder, root, &counts); };
+		holder->addChild(actor, false);
+		holder->addChild(new Named(&counts, "last"), false);
+
+		root.update(nullptr);
+		EXPECT_EQ(counts, c.expected);
+		ASSERT_EQ(root.children.size(), c.holderSize == 0 ? 1u : 2u);
+		if (c.holderSize != 0) {
+			EXPECT_EQ(holder->children.size(), c.holderSize);
+		}
+	}
 }
