@@ -22,6 +22,25 @@ void EventManager::addEventListener(std::string tag, Listener listener) {
 }
 
 void EventManager::handle(Event* event) {
+	Liveness::Watch watch(liveness);
+	callListeners(event, watch);
+}
+
+void EventManager::update(Step* step) {
+	// The queue is tested again after every event, so events queued by listeners are
+	// dispatched in this same call. A listener that queues its own tag therefore keeps
+	// this loop running for ever; that is the intended contract, callers must not do it.
+	Liveness::Watch watch(liveness);
+	while (!events.empty()) {
+		const std::unique_ptr<Event> event(events.front());
+		events.pop_front();
+		callListeners(event.get(), watch);
+		if (!watch.alive()) return;
+	}
+}
+
+// Stops after a listener that deleted this manager.
+void EventManager::callListeners(Event* event, const Liveness::Watch& watch) {
 	// A copy: listeners added while these run wait for the next event.
 	const auto found = listeners.find(event->tag);
 	if (found == listeners.end()) return;
@@ -29,17 +48,7 @@ void EventManager::handle(Event* event) {
 	for (const Listener& listener : current) {
 		event->handledBy = this;
 		listener(event);
-	}
-}
-
-void EventManager::update(Step* step) {
-	// The queue is tested again after every event, so events queued by listeners are
-	// dispatched in this same call. A listener that queues its own tag therefore keeps
-	// this loop running for ever; that is the intended contract, callers must not do it.
-	while (!events.empty()) {
-		const std::unique_ptr<Event> event(events.front());
-		events.pop_front();
-		handle(event.get());
+		if (!watch.alive()) return;
 	}
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Event.h"
+#include "core/Liveness.h"
 #include "core/NodeUpdatable.h"
 
 #include <deque>
@@ -12,7 +13,8 @@
 namespace quen {
 
 // A queue of events and listeners by tag. Queuing never calls a listener: the owner's
-// update dispatches. Queued events belong to the manager.
+// update dispatches. Queued events belong to the manager. A listener may delete the manager
+// (and with it its owner): dispatching stops there.
 class EventManager : public NodeUpdatable {
 public:
 	using Listener = std::function<void(Event*)>;
@@ -30,6 +32,11 @@ public:
 	void handle(Event* event);
 	// Dispatches and deletes queued events until the queue is empty.
 	void update(Step* step) override;
+
+private:
+	Liveness liveness;
+
+	void callListeners(Event* event, const Liveness::Watch& watch);
 };
 
 }

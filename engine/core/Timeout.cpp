@@ -26,8 +26,9 @@ void Timeout::complete() {
 }
 
 void Timeout::update(Step* step) {
+	quen::Liveness::Watch watch(liveness);
 	eventManager->update(step);
-	if (isComplete || !isRunning) return;
+	if (!watch.alive() || isComplete || !isRunning) return;
 	elapsedSeconds += step->deltaTime;
 	if (hasProgressListener()) {
 		const float share = static_cast<float>(elapsedSeconds / targetSeconds);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EventManager.h"
+#include "core/Liveness.h"
 #include "core/NodeChild.h"
 #include "core/NodeUpdatable.h"
 
@@ -27,5 +28,8 @@ public:
 	void update(Step* step) override;
 
 private:
+	// A listener may delete this timeout; its update then stops.
+	quen::Liveness liveness;
+
 	bool hasProgressListener() const;
 };

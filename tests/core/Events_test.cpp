@@ -128,6 +128,55 @@ TEST(Events, HandleLeavesTheEventWithTheCaller) {
 	EXPECT_EQ(unheard.handledBy, nullptr);
 }
 
+// Deleting a manager from one of its listeners is how one-shot timers and interface elements
+// free themselves: the manager stops there, whether it was dispatching its queue, a nested
+// dispatch or a caller's event, and frees every event it still held.
+TEST(Events, AManagerDeletedByItsListenerStopsDispatching) {
+	enum How { UPDATE, NESTED_UPDATE, HANDLE };
+	for (How how : {UPDATE, NESTED_UPDATE, HANDLE}) {
+		SCOPED_TRACE(how);
+		CountedEvent::deleted = 0;
+		auto* manager = new EventManager();
+		std::vector<std::string> calls;
+		manager->addEventListener("close", [&](Event*) {
+			calls.push_back("close");
+			delete manager;
+		});
+		manager->addEventListener("close", [&](Event*) { calls.push_back("after close"); });
+		manager->addEventListener("later", [&](Event*) { calls.push_back("later"); });
+		manager->addEventListener("outer", [&](Event*) {
+			calls.push_back("outer");
+			manager->update(nullptr);
+		});
+		manager->addEventListener("outer", [&](Event*) { calls.push_back("after outer"); });
+
+		CountedEvent mine("close");
+		switch (how) {
+		case UPDATE:
+			manager->queueEvent(new CountedEvent("close"));
+			manager->queueEvent(new CountedEvent("later"));
+			manager->update(nullptr);
+			EXPECT_EQ(calls, (std::vector<std::string>{"close"}));
+			EXPECT_EQ(CountedEvent::deleted, 2);
+			break;
+		case NESTED_UPDATE:
+			manager->queueEvent(new CountedEvent("outer"));
+			manager->queueEvent(new CountedEvent("close"));
+			manager->queueEvent(new CountedEvent("later"));
+			manager->update(nullptr);
+			EXPECT_EQ(calls, (std::vector<std::string>{"outer", "close"}));
+			EXPECT_EQ(CountedEvent::deleted, 3);
+			break;
+		case HANDLE:
+			manager->queueEvent(new CountedEvent("later"));
+			manager->handle(&mine);
+			EXPECT_EQ(calls, (std::vector<std::string>{"close"}));
+			EXPECT_EQ(CountedEvent::deleted, 1);  // the queued one; the handled one stays the caller's
+			break;
+		}
+	}
+}
+
 TEST(Events, ArgumentsFromJson) {
 	enum Kind { NONE, INT, FLOAT, STRING };
 	struct Case {

@@ -144,3 +144,43 @@ TEST(Timeout, CountsAsAChildOfATransform) {
 		EXPECT_EQ(completed, 1);
 	}  // the transform deletes its timeout
 }
+
+// A one-shot timer freed by its own "complete" listener, updated by its owner or by the
+// transform it hangs under (taken out of it first): it completes once, and the transform's
+// walk still reaches the node after it in that step.
+TEST(Timeout, DeletedByItsOwnCompleteListener) {
+	for (bool underTransform : {false, true}) {
+		SCOPED_TRACE(underTransform ? "under a transform" : "updated by hand");
+		Transform root;
+		int completed = 0;
+		Timeout* timeout = nullptr;
+		timeout = new Timeout(0.5, [&](Event*) {
+			++completed;
+			if (underTransform) root.removeChild(timeout);
+			delete timeout;
+			timeout = nullptr;
+		});
+		timeout->eventManager->addEventListener("complete", [&](Event*) { ++completed; });
+		Timeout* after = new Timeout(10.0, [](Event*) {});
+		if (underTransform) {
+			root.addChild(timeout, false);
+			root.addChild(after, false);
+		}
+		timeout->start();
+		after->start();
+		Step step;
+		step.deltaTime = 0.25;
+		for (int i = 0; i < 4; ++i) {
+			if (underTransform) {
+				root.update(&step);
+			} else {
+				if (timeout != nullptr) timeout->update(&step);
+				after->update(&step);
+			}
+		}
+		EXPECT_EQ(completed, 1);  // the second listener belonged to the freed manager
+		EXPECT_EQ(timeout, nullptr);
+		EXPECT_EQ(after->elapsedSeconds, 1.0);
+		if (!underTransform) delete after;
+	}
+}
