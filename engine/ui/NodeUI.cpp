@@ -418,7 +418,9 @@ void NodeUI::unload() {
 
 void NodeUI::update(Step* step) {
 	if (!updateEnabled) return;
+	quen::Liveness::Watch watch(liveness);
 	eventManager->update(step);
+	if (!watch.alive()) return;
 	if (layoutDirty) {
 		updateLayout();
 		layoutDirty = false;
@@ -429,6 +431,7 @@ void NodeUI::update(Step* step) {
 		NodeBulletBody::update(step);
 	}
 	Entity::update(step);
+	if (!watch.alive()) return;
 	if (renderMode == 1) {
 		if (texturedPlane != nullptr) texturedPlane->update(step);
 		isTextureDirty();

@@ -66,7 +66,9 @@ void UILayer::resize(float left, float right, float bottom, float top) {
 }
 
 void UILayer::update(Step* step) {
+	quen::Liveness::Watch watch(liveness);
 	NodeUI::update(step);
+	if (!watch.alive()) return;
 	camera->update(step);
 	if (childTransform->children.empty() || childTransform->children.back() != debugDrawer) {
 		childTransform->addChild(debugDrawer, false);

@@ -20,6 +20,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <map>
@@ -69,6 +70,18 @@ protected:
 		layer->update(&stepRecord);
 		mouse->update(&stepRecord);
 	}
+
+	// Moves onto (x, y), presses and releases there; the last step delivers the click.
+	void click(double x, double y) {
+		Mouse* mouse = Mouse::getInstance();
+		step(x, y);
+		mouse->mouseDownListener(0);
+		step(x, y);
+		mouse->mouseUpListener(0);
+		step(x, y);
+		step(x, y);
+	}
+	long clicks(const std::string& name) { return std::count(heard[name].begin(), heard[name].end(), "click"); }
 
 	LogCapture log;
 	Step stepRecord;
@@ -184,6 +197,85 @@ TEST_F(UILayerTest, AClickReachesItsListener) {
 	step(20, 20);
 	EXPECT_EQ(clicks, 2);
 	EXPECT_FALSE(button->isDown);
+}
+
+// What interface code does from an element's own "click" listener: take it out to show it
+// later, free it, or move it into another element.
+enum class ListenerEdit { REMOVE, REMOVE_AND_DELETE, MOVE };
+
+class UILayerListenerEditTest : public UILayerTest, public ::testing::WithParamInterface<ListenerEdit> {};
+
+// The click reaches the element's listeners once, the element under it in the same spot (next
+// in the walk) hears its own click in that same step, and the layer goes on working.
+TEST_P(UILayerListenerEditTest, AnElementChangedFromItsOwnClickListener) {
+	const ListenerEdit edit = GetParam();
+	layer->resize(0, 800, 0, 600);
+	NodeUI* left = box(0, 0, 200, 200);
+	NodeUI* right = box(300, 0, 200, 200);
+	NodeUI* entry = box(10, 10, 50, 20, left);
+	NodeUI* sibling = box(10, 10, 50, 20, left);
+	listen(entry, "entry");
+	listen(sibling, "sibling");
+	entry->eventManager->addEventListener("click", [&](quen::Event*) {
+		if (entry->uiParent != left) return;
+		left->removeChild(entry, true);
+		if (edit == ListenerEdit::REMOVE_AND_DELETE) {
+			delete entry;
+			entry = nullptr;
+		}
+		if (edit == ListenerEdit::MOVE) right->addChild(entry, true);
+	});
+
+	click(20, 20);
+	const Strings whole{"mousein", "mousedown", "click", "mouseup"};
+	// A freed element's manager stops with it: its "mouseup", queued behind the click, is dropped.
+	EXPECT_EQ(heard["entry"], edit == ListenerEdit::REMOVE_AND_DELETE ? (Strings{"mousein", "mousedown", "click"}) : whole);
+	EXPECT_EQ(heard["sibling"], whole);
+	EXPECT_EQ(left->childElements(), std::vector<NodeUI*>{sibling});
+
+	switch (edit) {
+	case ListenerEdit::REMOVE:
+		EXPECT_EQ(entry->uiParent, nullptr);
+		EXPECT_TRUE(entry->parents.empty());
+		left->addChild(entry, true);  // shown again, and taken out again by its next click
+		click(20, 20);
+		EXPECT_EQ(clicks("entry"), 2);
+		EXPECT_EQ(clicks("sibling"), 2);
+		EXPECT_EQ(entry->uiParent, nullptr);
+		delete entry;
+		break;
+	case ListenerEdit::REMOVE_AND_DELETE:
+		click(20, 20);
+		EXPECT_EQ(clicks("sibling"), 2);
+		break;
+	case ListenerEdit::MOVE:
+		EXPECT_EQ(entry->uiParent, right);
+		EXPECT_EQ(right->childElements(), std::vector<NodeUI*>{entry});
+		click(320, 20);  // where it now is
+		EXPECT_EQ(clicks("entry"), 2);
+		EXPECT_EQ(clicks("sibling"), 1);
+		break;
+	}
+}
+
+std::string editName(const ::testing::TestParamInfo<ListenerEdit>& info) {
+	const char* const names[] = {"Remove", "RemoveAndDelete", "Move"};
+	return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(ListenerEdits, UILayerListenerEditTest,
+						 ::testing::Values(ListenerEdit::REMOVE, ListenerEdit::REMOVE_AND_DELETE, ListenerEdit::MOVE), editName);
+
+// A "resume" button that frees the whole interface it sits in, from deep in the layer's walk.
+TEST_F(UILayerTest, ALayerFreedByTheListenerOfOneOfItsElements) {
+	layer->resize(0, 800, 0, 600);
+	NodeUI* panel = box(0, 0, 200, 200);
+	NodeUI* resume = box(10, 10, 50, 20, panel);
+	listen(resume, "resume");
+	resume->eventManager->addEventListener("click", [this](quen::Event*) { layer.reset(); });
+	click(20, 20);
+	EXPECT_EQ(layer, nullptr);
+	EXPECT_EQ(heard["resume"], (Strings{"mousein", "mousedown", "click"}));
 }
 
 TEST_F(UILayerTest, DisabledElementsKeepTheirMarkButTheirChildrenAreTested) {
