@@ -47,6 +47,21 @@ public:
 	Liveness& operator=(const Liveness&) { return *this; }
 	~Liveness();
 
+	// Hands each entry of `list`, by index, to `visit`: every entry still listed when its turn
+	// comes, once, those appended meanwhile included. False when a visit destroyed the object,
+	// which must not be touched again; `list` is read only while it lives.
+	template <class List, class Visit>
+	bool walk(const List& list, Visit&& visit) {
+		if (list.empty()) return true;  // the common leaf needs no watch
+		Watch w(*this);
+		while (w.cursor < list.size()) {
+			visit(w.cursor++);
+			if (!w.alive()) return false;
+		}
+		return true;
+	}
+
+	// The list operations report here, so walks under way keep their place.
 	void entryRemoved(std::size_t index);
 	void entryInserted(std::size_t index);
 

@@ -245,45 +245,41 @@ void Transform::printHierarchy(unsigned depth, bool last, std::vector<unsigned>&
 	if (!last && !openLevels.empty()) openLevels.pop_back();
 }
 
+// A child's load may add nodes anywhere, this list included: those are loaded with it.
 void Transform::load() {
-	for (NodeChild* c : children) {
-		if (c->loadable != nullptr) c->loadable->load();
-	}
-	loaded = true;
+	const bool alive = walkChildren([this](std::size_t i) {
+		NodeLoadable* loadable = children[i]->loadable;
+		if (loadable != nullptr) loadable->load();
+	});
+	if (alive) loaded = true;
 }
 
 void Transform::unload() {
-	for (NodeChild* c : children) {
-		if (c->loadable != nullptr) c->loadable->unload();
-	}
-	loaded = false;
+	const bool alive = walkChildren([this](std::size_t i) {
+		NodeLoadable* loadable = children[i]->loadable;
+		if (loadable != nullptr) loadable->unload();
+	});
+	if (alive) loaded = false;
 }
 
-// Children may add or remove children while being walked, so the count is read each time.
+// The matrix pushed here is popped even when a child destroyed this transform.
 void Transform::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 	if (!visible) return;
 	matrixStack->pushMatrix();
 	if (!isIdentity) matrixStack->applyMatrix(getModelMatrix());
-	for (std::size_t i = 0; i < children.size(); ++i) {
-		const ChildParts& p = partsAt(i);
-		if (p.renderable != nullptr) EngineCode::render(p.renderable, matrixStack, renderOptions);
-	}
-	if (drawIndicator != nullptr) EngineCode::drawIndicator(drawIndicator, this, matrixStack, renderOptions);
+	const bool alive = walkChildren([this, matrixStack, renderOptions](std::size_t i) {
+		NodeRenderable* renderable = partsAt(i).renderable;
+		if (renderable != nullptr) EngineCode::render(renderable, matrixStack, renderOptions);
+	});
+	if (alive && drawIndicator != nullptr) EngineCode::drawIndicator(drawIndicator, this, matrixStack, renderOptions);
 	matrixStack->popMatrix();
 }
 
-// A child may edit this list or destroy this transform from its update: the walk goes on from
-// the same next child, reaching those appended meanwhile, and ends at once when the transform
-// is gone.
 void Transform::update(Step* step) {
-	if (children.empty()) return;  // the common leaf needs no watch
-	quen::Liveness::Watch walk(walks);
-	while (walk.cursor < children.size()) {
-		NodeUpdatable* updatable = partsAt(walk.cursor++).updatable;
-		if (updatable == nullptr) continue;
-		updatable->update(step);
-		if (!walk.alive()) return;
-	}
+	walkChildren([this, step](std::size_t i) {
+		NodeUpdatable* updatable = partsAt(i).updatable;
+		if (updatable != nullptr) updatable->update(step);
+	});
 }
 
 Transform::ChildParts& Transform::storedParts(std::size_t i) {

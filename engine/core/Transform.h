@@ -35,9 +35,9 @@ private:
 	// second allocation to be walked.
 	std::size_t partsCount = 0;
 	ChildParts firstParts{};
-	std::vector<ChildParts> moreParts;
-	// The update walks under way over `children`.
+	// The walks under way over `children`.
 	quen::Liveness walks;
+	std::vector<ChildParts> moreParts;
 
 public:
 	bool isIdentity = true;
@@ -92,6 +92,15 @@ public:
 	void removeParent(Transform* parent) override;
 	void makeCumulativeDirty() override;
 	void printHierarchy(unsigned depth, bool last, std::vector<unsigned>& openLevels) override;
+
+	// Hands each child's index to `visit`, as every walk over the children does: a child may
+	// edit the list or destroy this transform meanwhile. Each child still listed when its turn
+	// comes is visited once, those appended meanwhile included; false when this transform is
+	// gone, and nothing of it may be touched after.
+	template <class Visit>
+	bool walkChildren(Visit&& visit) {
+		return walks.walk(children, visit);
+	}
 
 	void load() override;
 	void unload() override;

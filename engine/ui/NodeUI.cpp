@@ -135,11 +135,16 @@ void NodeUI::mouseOut() {
 std::vector<NodeUI*> NodeUI::childElements() {
 	std::vector<NodeUI*> found;
 	for (NodeChild* c : contents->children) {
-		if (c->transform == nullptr || c->transform->children.empty()) continue;
-		NodeChild* first = c->transform->children.front();
-		if (first->ui != nullptr) found.push_back(first->ui);
+		NodeUI* element = elementIn(c);
+		if (element != nullptr) found.push_back(element);
 	}
 	return found;
+}
+
+// An entry of `contents` is the wrapper transform an element was added under.
+NodeUI* NodeUI::elementIn(NodeChild* entry) {
+	if (entry->transform == nullptr || entry->transform->children.empty()) return nullptr;
+	return entry->transform->children.front()->ui;
 }
 
 void NodeUI::updateLayout() {
@@ -343,9 +348,16 @@ void NodeUI::repositionChildren() {
 	padding->translate(paddingLeft.getValue(), paddingBottom.getValue(), 0.0f, false);
 }
 
+// The function may add, remove or delete elements anywhere, this one included: the children
+// are walked as they are at each turn, and an element deleted meanwhile is not visited.
 void NodeUI::invokeRecursively(std::function<void(NodeUI*)> function, bool includeSelf) {
-	for (NodeUI* child : childElements()) child->invokeRecursively(function, true);
-	if (includeSelf) function(this);
+	Transform* list = contents;
+	const bool alive = list->walkChildren([list, &function](std::size_t i) {
+		NodeUI* child = elementIn(list->children[i]);
+		if (child != nullptr) child->invokeRecursively(function, true);
+	});
+	// The contents go with the element.
+	if (alive && includeSelf) function(this);
 }
 
 void NodeUI::invalidateLayout() {

@@ -146,4 +146,5 @@ private:
 	static void buildSharedShader();
 	void deleteTextureObjects();
 	void raiseMouseEvents();
+	static NodeUI* elementIn(NodeChild* entry);
 };
