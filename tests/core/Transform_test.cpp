@@ -512,6 +512,7 @@ TEST(Transform, UpdateWalkSurvivesItsChildrenEditingTheList) {
 		std::function<void(Named* self, Transform* holder, Transform& root, Counts* counts)> act;
 		Counts expected;
 		std::size_t holderSize;  // 0: the holder is gone
+		bool actorLast = false;
 	};
 	const Case cases[] = {
 		{"removes and deletes itself",
@@ -539,6 +540,19 @@ TEST(Transform, UpdateWalkSurvivesItsChildrenEditingTheList) {
 		 [](Named*, Transform* holder, Transform&, Counts* counts) { holder->addChild(new Named(counts, "new"), false); },
 		 {{"first", 1}, {"actor", 1}, {"last", 1}, {"new", 1}, {"tail", 1}},
 		 4},
+		{"deletes the sibling right after it",
+		 [](Named*, Transform* holder, Transform&, Counts*) {
+			 NodeChild* next = holder->children.back();
+			 holder->removeChild(next);
+			 delete next;
+		 },
+		 {{"first", 1}, {"actor", 1}, {"tail", 1}},
+		 2},
+		{"appends, last",
+		 [](Named*, Transform* holder, Transform&, Counts* counts) { holder->addChild(new Named(counts, "new"), false); },
+		 {{"first", 1}, {"last", 1}, {"actor", 1}, {"new", 1}, {"tail", 1}},
+		 4,
+		 true},
 		{"deletes the transform walking it",
 		 [](Named*, Transform* holder, Transform& root, Counts*) {
 			 root.removeChild(holder);
@@ -557,8 +571,9 @@ TEST(Transform, UpdateWalkSurvivesItsChildrenEditingTheList) {
 		holder->addChild(new Named(&counts, "first"), false);
 		Named* actor = new Named(&counts, "actor");
 		actor->act = [&c, holder, &root, &counts](Named* self) { c.act(self, holder, root, &counts); };
-		holder->addChild(actor, false);
-		holder->addChild(new Named(&counts, "last"), false);
+		Named* last = new Named(&counts, "last");
+		holder->addChild(c.actorLast ? last : actor, false);
+		holder->addChild(c.actorLast ? actor : last, false);
 
 		root.update(nullptr);
 		EXPECT_EQ(counts, c.expected);
