@@ -90,8 +90,9 @@ void recaptureCallback(GLFWwindow* target, int button, int action, int) {
 	Mouse::getInstance()->active = true;
 }
 
+// Several messages can come in one poll.
 void errorCallback(int, const char* description) {
-	std::fputs(description, stderr);
+	std::fprintf(stderr, "%s\n", description);
 }
 
 void installInputCallbacks(GLFWwindow* target) {

@@ -199,10 +199,11 @@ TEST(Startup, ANewWindowReleasesWhatTheOldOneHeld) {
 	glfwDestroyWindow(second);
 }
 
-TEST(Startup, ErrorCallbackWritesGlfwTextAsIs) {
+TEST(Startup, ErrorCallbackWritesEachGlfwMessageOnALineOfItsOwn) {
 	testing::internal::CaptureStderr();
-	quen::errorCallback(65544, "no display");
-	EXPECT_EQ(testing::internal::GetCapturedStderr(), "no display");
+	quen::errorCallback(65544, "EWMH full screen");
+	quen::errorCallback(65544, "X11: Iconification");
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "EWMH full screen\nX11: Iconification\n");
 }
 
 TEST(StartupDeathTest, FailedGlfwInitExitsWithStatusOne) {
