@@ -12,6 +12,19 @@ double clamp(double v, double max) {
 	if (v > max) return max;
 	return v;
 }
+
+struct Area {
+	double width;
+	double height;
+};
+
+Area windowArea() {
+	int width = 0;
+	int height = 0;
+	// Without a window there is no area to keep the cursor in; GLFW must not be given null.
+	if (quen::window != nullptr) glfwGetWindowSize(quen::window, &width, &height);
+	return {static_cast<double>(width), static_cast<double>(height)};
+}
 }
 
 Mouse* Mouse::getInstance() {
@@ -57,20 +70,22 @@ void Mouse::mouseUpListener(int button) {
 
 void Mouse::mousePositionListener(double x, double y) {
 	if (!active) return;
-	int width = 0;
-	int height = 0;
-	// Without a window there is no area to keep the cursor in; GLFW must not be given null.
-	if (quen::window != nullptr) glfwGetWindowSize(quen::window, &width, &height);
-	const double w = static_cast<unsigned>(width);
-	const double h = static_cast<unsigned>(height);
-	if (quen::cursorMode == GLFW_CURSOR_DISABLED) {
-		// A captured cursor reports unbounded positions: follow its movement, stop at the edges.
-		clampedX = clamp(clampedX + x - rawX, w);
-		clampedY = clamp(clampedY + y - rawY, h);
-	} else {
-		clampedX = clamp(x, w);
-		clampedY = clamp(y, h);
+	if (quen::cursorMode != GLFW_CURSOR_DISABLED) {
+		placeAt(x, y);
+		return;
 	}
+	// A captured cursor reports unbounded positions: follow its movement, stop at the edges.
+	const Area area = windowArea();
+	clampedX = clamp(clampedX + x - rawX, area.width);
+	clampedY = clamp(clampedY + y - rawY, area.height);
+	rawX = x;
+	rawY = y;
+}
+
+void Mouse::placeAt(double x, double y) {
+	const Area area = windowArea();
+	clampedX = clamp(x, area.width);
+	clampedY = clamp(y, area.height);
 	rawX = x;
 	rawY = y;
 }

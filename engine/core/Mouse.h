@@ -32,6 +32,9 @@ public:
 	void mouseDownListener(int button);
 	void mouseUpListener(int button);
 	void mousePositionListener(double x, double y);
+	// Puts the pointer at a window position, raw and clamped alike, in either cursor mode and
+	// whether or not reports are taken: later reports move it on from there.
+	void placeAt(double x, double y);
 	// Forgets the one-step sets and the wheel delta; held buttons and positions stay.
 	void update(Step* step) override;
 

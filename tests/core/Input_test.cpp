@@ -197,3 +197,23 @@ TEST_F(Input, CursorPositionIsClampedToTheWindow) {
 	EXPECT_EQ(Mouse::getInstance()->clampedY, 0);
 	quen::cursorMode = GLFW_CURSOR_DISABLED;
 }
+
+// A placement sets raw and clamped alike, kept inside the window, even while reports are not
+// taken; a captured cursor's next report moves the pointer on from it.
+TEST_F(Input, PlacingThePointerKeepsItInsideAndCapturedReportsGoOnFromIt) {
+	quen::window = GlContext::ensure(640, 480);
+	quen::cursorMode = GLFW_CURSOR_DISABLED;
+	Mouse* mouse = Mouse::getInstance();
+	mouse->mousePositionListener(300, 200);
+	mouse->active = false;
+	mouse->placeAt(700, -20);
+	EXPECT_EQ(mouse->rawX, 700);
+	EXPECT_EQ(mouse->rawY, -20);
+	EXPECT_EQ(mouse->clampedX, 640);
+	EXPECT_EQ(mouse->clampedY, 0);
+	mouse->active = true;
+	mouse->mousePositionListener(690, -10);
+	EXPECT_EQ(mouse->clampedX, 630);
+	EXPECT_EQ(mouse->clampedY, 10);
+	quen::window = nullptr;
+}
