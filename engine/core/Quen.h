@@ -41,6 +41,8 @@ void errorCallback(int error, const char* description);
 // The key, mouse-button, cursor-position and scroll callbacks, put on or taken off together.
 void installInputCallbacks(GLFWwindow* window);
 void removeInputCallbacks(GLFWwindow* window);
+// Puts the engine's pointer where the system's cursor is; for when no report of it will come.
+void placePointerAtCursor(GLFWwindow* window);
 // Lets go of every key and button still held, as if each had been released.
 void releaseHeldInput();
 

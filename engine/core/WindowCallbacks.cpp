@@ -88,6 +88,8 @@ void recaptureCallback(GLFWwindow* target, int button, int action, int) {
 	installInputCallbacks(target);
 	swallowedRelease = action == GLFW_PRESS ? button : -1;
 	Mouse::getInstance()->active = true;
+	// Read after the mode switch: a captured cursor's reports go on from the position GLFW holds now.
+	placePointerAtCursor(target);
 }
 
 // Several messages can come in one poll.
@@ -107,6 +109,14 @@ void removeInputCallbacks(GLFWwindow* target) {
 	glfwSetMouseButtonCallback(target, nullptr);
 	glfwSetCursorPosCallback(target, nullptr);
 	glfwSetScrollCallback(target, nullptr);
+}
+
+void placePointerAtCursor(GLFWwindow* target) {
+	int width = 0, height = 0;
+	glfwGetWindowSize(target, &width, &height);
+	double x = 0, y = 0;
+	glfwGetCursorPos(target, &x, &y);
+	Mouse::getInstance()->placeAt(x, height - y);
 }
 
 void releaseHeldInput() {

@@ -176,6 +176,35 @@ TEST(Startup, FocusLossReleasesHeldInputAndAClickInsideRecaptures) {
 	quen::mouseButtonCallback(quen::window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
 	quen::mouseButtonCallback(quen::window, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
 	EXPECT_TRUE(mouse->leftJustReleased());
+
+	// The cursor moved while the window was away: the recapturing click puts the pointer where it
+	// was made, and later reports move it on from there, in either cursor mode.
+	int width = 0, height = 0;
+	glfwGetWindowSize(quen::window, &width, &height);
+	const int modeBefore = quen::cursorMode;
+	for (int mode : {GLFW_CURSOR_NORMAL, GLFW_CURSOR_DISABLED}) {
+		SCOPED_TRACE(mode);
+		quen::cursorMode = mode;
+		glfwSetInputMode(quen::window, GLFW_CURSOR, mode);
+		quen::cursorPositionCallback(quen::window, 331.0, height - 50.0);
+		quen::windowFocusCallback(quen::window, GLFW_FALSE);
+		quen::windowFocusCallback(quen::window, GLFW_TRUE);
+		glfwSetCursorPos(quen::window, 95.0, height - 350.0);
+		quen::recaptureCallback(quen::window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+		EXPECT_TRUE(quen::focused);
+		EXPECT_DOUBLE_EQ(mouse->clampedX, 95.0);
+		EXPECT_DOUBLE_EQ(mouse->clampedY, 350.0);
+		// GLFW reports on from the click, in the captured mode too.
+		double x = 0, y = 0;
+		glfwGetCursorPos(quen::window, &x, &y);
+		EXPECT_DOUBLE_EQ(x, 95.0);
+		EXPECT_DOUBLE_EQ(y, height - 350.0);
+		quen::cursorPositionCallback(quen::window, x + 5.0, y - 20.0);
+		EXPECT_DOUBLE_EQ(mouse->clampedX, 100.0);
+		EXPECT_DOUBLE_EQ(mouse->clampedY, 370.0);
+	}
+	quen::cursorMode = modeBefore;
+	glfwSetInputMode(quen::window, GLFW_CURSOR, modeBefore);
 }
 
 TEST(Startup, ANewWindowReleasesWhatTheOldOneHeld) {
