@@ -88,6 +88,8 @@ void centreCursor() {
 	int width = 0, height = 0;
 	glfwGetWindowSize(window, &width, &height);
 	glfwSetCursorPos(window, width / 2, height / 2);
+	// Not every platform reports a warp made by the program.
+	placePointerAtCursor(window);
 }
 
 std::string sizeText(ModeSize size) {

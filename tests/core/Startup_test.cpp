@@ -87,6 +87,12 @@ TEST(Startup, FirstRunMakesFoldersSettingsAndACentredWindow) {
 	glfwGetCursorPos(quen::window, &x, &y);
 	EXPECT_DOUBLE_EQ(x, 576.0);
 	EXPECT_DOUBLE_EQ(y, 460.0);
+	// The engine's pointer starts there too, y counted up from the bottom: no report of the warp comes.
+	const Mouse* mouse = Mouse::getInstance();
+	EXPECT_DOUBLE_EQ(mouse->rawX, 576.0);
+	EXPECT_DOUBLE_EQ(mouse->rawY, 461.0);
+	EXPECT_DOUBLE_EQ(mouse->clampedX, 576.0);
+	EXPECT_DOUBLE_EQ(mouse->clampedY, 461.0);
 }
 
 TEST(Startup, CallbacksFeedKeyboardAndMouse) {
