@@ -196,14 +196,15 @@ TEST_F(NodeUIRenderTest, TooSmallTextureBoxDrawsNothingAndLeaksNothing) {
 	EXPECT_TRUE(near(at(10, 20), BLACK));
 }
 
-// An element drawn through a texture shows its whole tree, texture-drawn children included.
+// An element drawn through a texture shows its whole tree, texture-drawn children included. The
+// outer one is wider than tall, so a pass that mixed up the two would show.
 TEST_F(NodeUIRenderTest, NestedElementsDrawInEveryRenderModeCombination) {
 	const int modes[][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};  // outer, inner
 	for (const auto& m : modes) {
 		SCOPED_TRACE(testing::Message() << "outer " << m[0] << ", inner " << m[1]);
 		delete root;
 		root = new Transform();
-		NodeUI* outer = box(20, 20, 200, 200, BLUE);
+		NodeUI* outer = box(20, 20, 200, 120, BLUE);
 		NodeUI* inner = box(10, 10, 50, 50, RED, outer);
 		outer->renderMode = m[0];
 		inner->renderMode = m[1];
@@ -212,8 +213,9 @@ TEST_F(NodeUIRenderTest, NestedElementsDrawInEveryRenderModeCombination) {
 		EXPECT_TRUE(near(at(79, 79), RED));
 		EXPECT_TRUE(near(at(81, 81), BLUE));
 		EXPECT_TRUE(near(at(25, 25), BLUE));
-		EXPECT_TRUE(near(at(218, 218), BLUE));
-		EXPECT_TRUE(near(at(222, 222), BLACK));
+		EXPECT_TRUE(near(at(218, 138), BLUE));
+		EXPECT_TRUE(near(at(222, 138), BLACK));
+		EXPECT_TRUE(near(at(218, 142), BLACK));
 		EXPECT_EQ(options.viewPortWidth, SIZE);
 		GLint viewport[4];
 		glGetIntegerv(GL_VIEWPORT, viewport);
