@@ -739,6 +739,72 @@ INSTANTIATE_TEST_SUITE_P(ExtensionPoints, GameCodeTest, ::testing::ValuesIn(GAME
 						 [](const ::testing::TestParamInfo<GameCode>& info) { return std::string(info.param.name); });
 
 namespace {
+// A node of the game's own that draws a scene of its own (a drawing scope inside the engine's
+// drawing), then makes one GL call before its children draw.
+class SceneDrawingNode : public Entity {
+public:
+	using Call = void (*)(const SceneDrawingNode&);
+	Scene* own = nullptr;
+	Call call = nullptr;
+	GLuint ownTexture = 0;
+
+	~SceneDrawingNode() override { delete own; }
+	void render(MatrixStack* matrixStack, RenderOptions* renderOptions) override {
+		MatrixStack stack;
+		RenderOptions options;
+		options.viewPortWidth = SIZE;
+		options.viewPortHeight = SIZE;
+		own->render(&stack, &options);
+		call(*this);
+		Entity::render(matrixStack, renderOptions);
+	}
+};
+}
+
+// The node's scene draws with the shader and texture of the node's child sprite. Its scope ends
+// while the node still has the drawing, so what it set is not taken on trust: after the node's
+// call the child binds what it needs again and draws.
+TEST_F(SpriteSceneTest, AGameNodesOwnSceneLeavesNothingTrustedForItsChildren) {
+	struct Case {
+		const char* name;
+		SceneDrawingNode::Call call;
+	} cases[] = {
+		{"no program", [](const SceneDrawingNode&) { glUseProgram(0); }},
+		{"its own texture on unit 0", [](const SceneDrawingNode& n) { glBindTexture(GL_TEXTURE_2D, n.ownTexture); }},
+	};
+	Shader* shader = keep(baseShader());
+	Texture* green = solidTexture({0, 255, 0, 255});
+	const std::unique_ptr<Texture> magenta(solidTexture({255, 0, 255, 255}));
+	auto* node = new SceneDrawingNode();
+	node->ownTexture = magenta->textureId;
+	node->own = new Scene(nullptr);
+	auto* ownCamera = new OrthographicCamera(0, SIZE, 0, SIZE, -10, 10);
+	node->own->childTransform->addChild(ownCamera, false);
+	node->own->cameras.push_back(ownCamera);
+	node->own->activeCamera = ownCamera;
+	Sprite* inOwnScene = new Sprite(shader);
+	inOwnScene->setPrimaryTexture(green);
+	inOwnScene->childTransform->translate(32, 128, 0, false);
+	inOwnScene->childTransform->scale(32, 32, 1);
+	node->own->childTransform->addChild(inOwnScene, false);
+	Sprite* child = new Sprite(shader);
+	child->setPrimaryTexture(green);
+	child->childTransform->translate(224, 128, 0, false);
+	child->childTransform->scale(32, 32, 1);
+	node->childTransform->addChild(child, false);
+	scene->childTransform->addChild(node, false);
+
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		node->call = c.call;
+		drawFrame();
+		EXPECT_TRUE(near(at(32, 128), {0, 255, 0})) << "the node's own scene";
+		EXPECT_TRUE(near(at(224, 128), {0, 255, 0})) << "the node's child";
+		EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+	}
+}
+
+namespace {
 // Matrices that also send a brightness of their own, as a game may add a uniform to a kind.
 class ShadedMatrices : public ShaderComponentMVP {
 public:
