@@ -4,6 +4,7 @@
 
 #include "core/Entity.h"
 #include "core/MatrixStack.h"
+#include "core/Quen.h"
 #include "core/RenderOptions.h"
 #include "core/Scene.h"
 #include "core/Transform.h"
@@ -679,20 +680,34 @@ void indicatorOfTheGame(Transform*, MatrixStack*, RenderOptions*) {
 	if (gameCallsGl) glUseProgram(0);
 }
 
+// In place of the indicator's mesh, which the engine's drawer draws at every transform (the first
+// sprite's among them) while debug drawing is on. It draws no lines over the sprites.
+class IndicatorMeshOfTheGame : public MeshInterface {
+public:
+	IndicatorMeshOfTheGame() : NodeResource(true), MeshInterface(GL_LINES) {}
+	void render(MatrixStack*, RenderOptions*) override { bindTheGamesTextureOnUnit1(); }
+};
+
+MeshInterface* indicatorMeshOfTheGame() {
+	return new IndicatorMeshOfTheGame();
+}
+
 // A place where the game's code runs while a scene draws: in the shader both sprites use, in a
-// node drawn between them, or as the indicator hook.
+// node drawn between them, as the indicator hook, or as the indicator's mesh.
 struct GameCode {
 	const char* name;
 	ComponentShaderBase* (*shader)();
 	void (*addBetween)(Transform* parent);
 	Transform::IndicatorDrawer indicator;
+	MeshInterface* (*indicatorMesh)();
 };
 
 const GameCode GAME_CODE[] = {
-	{"ASubclassOfTheTextureComponent", shaderWithTheGamesTextureComponent, nullptr, nullptr},
-	{"AComponentOfItsOwnAfterTheTexture", shaderWithAComponentOfTheGame, nullptr, nullptr},
-	{"ATransformOfItsOwnAsAnEntitysChildTransform", baseShader, addEntityWithTheGamesTransform, nullptr},
-	{"AnIndicatorDrawerOfItsOwn", baseShader, nullptr, indicatorOfTheGame},
+	{"ASubclassOfTheTextureComponent", shaderWithTheGamesTextureComponent, nullptr, nullptr, nullptr},
+	{"AComponentOfItsOwnAfterTheTexture", shaderWithAComponentOfTheGame, nullptr, nullptr, nullptr},
+	{"ATransformOfItsOwnAsAnEntitysChildTransform", baseShader, addEntityWithTheGamesTransform, nullptr, nullptr},
+	{"AnIndicatorDrawerOfItsOwn", baseShader, nullptr, indicatorOfTheGame, nullptr},
+	{"AnIndicatorMeshOfItsOwn", baseShader, nullptr, nullptr, indicatorMeshOfTheGame},
 };
 
 void PrintTo(const GameCode& code, std::ostream* out) {
@@ -704,10 +719,27 @@ protected:
 	void TearDown() override {
 		gameCallsGl = false;
 		Transform::drawIndicator = TransformIndicator::draw;
+		if (gamesIndicatorMesh != nullptr) {
+			quen::debugDrawing = false;
+			Transform::transformIndicatorMesh = enginesIndicatorMesh;
+			gamesIndicatorMesh->decrementAndDelete();
+		}
 		glActiveTexture(GL_TEXTURE0);
 		glUseProgram(0);
 		SpriteSceneTest::TearDown();
 	}
+
+	// The engine's mesh is only set aside: its count stays as it is, and it comes back afterwards.
+	void drawIndicatorsWith(MeshInterface* mesh) {
+		enginesIndicatorMesh = Transform::transformIndicatorMesh;
+		gamesIndicatorMesh = mesh;
+		mesh->incrementReferenceCount();  // held as the engine holds its own
+		Transform::transformIndicatorMesh = mesh;
+		quen::debugDrawing = true;
+	}
+
+	MeshInterface* enginesIndicatorMesh = nullptr;
+	MeshInterface* gamesIndicatorMesh = nullptr;
 };
 }
 
@@ -722,6 +754,7 @@ TEST_P(GameCodeTest, ItsGlCallsChangeNoEngineDrawing) {
 	if (code.addBetween != nullptr) code.addBetween(scene->childTransform);
 	addSprite(shader, solidTexture({0, 255, 0, 255}), 192, 128, 32);
 	if (code.indicator != nullptr) Transform::drawIndicator = code.indicator;
+	if (code.indicatorMesh != nullptr) drawIndicatorsWith(code.indicatorMesh());
 
 	drawFrame();
 	ASSERT_TRUE(near(at(64, 128), {255, 0, 0}));
