@@ -37,6 +37,11 @@ public:
 	static void render(NodeRenderable* node, MatrixStack* matrixStack, RenderOptions* renderOptions) {
 		run(*node, [&] { node->render(matrixStack, renderOptions); });
 	}
+	// An entity's own transform, asked and called through the transform itself: no conversion to
+	// its virtual base and no adjusting thunk on the way, once per sprite.
+	static void render(Transform* transform, MatrixStack* matrixStack, RenderOptions* renderOptions) {
+		run(*transform, [&] { transform->render(matrixStack, renderOptions); });
+	}
 	static void drawIndicator(Transform::IndicatorDrawer drawer, Transform* transform, MatrixStack* matrixStack,
 							  RenderOptions* renderOptions) {
 		run(drawer, [&] { drawer(transform, matrixStack, renderOptions); });
