@@ -15,8 +15,8 @@
 
 #include <functional>
 #include <map>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -65,7 +65,7 @@ public:
 		if (parent != nullptr) parent->addChild(e, false);
 		return e;
 	}
-	// The scene's root, walked as the game walks it.
+	// Draws the root as a scene draws its tree.
 	void render() {
 		MatrixStack matrixStack;
 		RenderOptions options;
