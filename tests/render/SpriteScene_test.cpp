@@ -95,12 +95,13 @@ protected:
 		return shader;
 	}
 
-	Sprite* addSprite(Shader* shader, Texture* texture, float x, float y, float size) {
+	// A square sprite of `size` pixels centred at (x, y), under `parent` (the scene's root by default).
+	Sprite* addSprite(Shader* shader, Texture* texture, float x, float y, float size, Transform* parent = nullptr) {
 		Sprite* sprite = new Sprite(shader);
 		sprite->setPrimaryTexture(texture);
 		sprite->childTransform->translate(x, y, 0, false);
 		sprite->childTransform->scale(size, size, 1);
-		scene->childTransform->addChild(sprite, false);
+		(parent != nullptr ? parent : scene->childTransform)->addChild(sprite, false);
 		return sprite;
 	}
 
@@ -443,11 +444,7 @@ TEST_P(HandDrawnNodeTest, ANodesOwnGlCallsChangeNoEngineDrawing) {
 	node->ownArray = ownArray;
 	const std::unique_ptr<Texture> magenta(solidTexture({255, 0, 255, 255}));
 	node->ownTexture = magenta->textureId;
-	Sprite* child = new Sprite(shader);
-	child->setPrimaryTexture(checker);
-	child->childTransform->translate(128, 200, 0, false);
-	child->childTransform->scale(32, 32, 1);
-	node->childTransform->addChild(child, false);
+	addSprite(shader, checker, 128, 200, 32, node->childTransform);
 	scene->childTransform->addChild(node, false);
 	addSprite(shader, raw.sharedTexture ? checker : solidTexture({0, 255, 0, 255}), 192, 128, 32);
 	const std::pair<int, int> probes[] = {{192, 128}, {128, 200}};
@@ -815,16 +812,8 @@ TEST_F(SpriteSceneTest, AGameNodesOwnSceneLeavesNothingTrustedForItsChildren) {
 	node->own->childTransform->addChild(ownCamera, false);
 	node->own->cameras.push_back(ownCamera);
 	node->own->activeCamera = ownCamera;
-	Sprite* inOwnScene = new Sprite(shader);
-	inOwnScene->setPrimaryTexture(green);
-	inOwnScene->childTransform->translate(32, 128, 0, false);
-	inOwnScene->childTransform->scale(32, 32, 1);
-	node->own->childTransform->addChild(inOwnScene, false);
-	Sprite* child = new Sprite(shader);
-	child->setPrimaryTexture(green);
-	child->childTransform->translate(224, 128, 0, false);
-	child->childTransform->scale(32, 32, 1);
-	node->childTransform->addChild(child, false);
+	addSprite(shader, green, 32, 128, 32, node->own->childTransform);
+	addSprite(shader, green, 224, 128, 32, node->childTransform);
 	scene->childTransform->addChild(node, false);
 
 	for (const Case& c : cases) {
@@ -913,11 +902,7 @@ TEST_F(SpriteSceneTest, AnUploadWhileDrawingLeavesTheCallersArrayBuffer) {
 	glGenVertexArrays(1, &node->array);
 	glGenBuffers(1, &node->buffer);
 	const GLuint array = node->array, buffer = node->buffer;
-	Sprite* child = new Sprite(keep(baseShader()));
-	child->setPrimaryTexture(solidTexture({0, 255, 0, 255}));
-	child->childTransform->translate(128, 128, 0, false);
-	child->childTransform->scale(32, 32, 1);
-	node->childTransform->addChild(child, false);
+	Sprite* child = addSprite(keep(baseShader()), solidTexture({0, 255, 0, 255}), 128, 128, 32, node->childTransform);
 	scene->childTransform->addChild(node, false);
 	const GLint spriteBytes = static_cast<GLint>(child->mesh->vertices.size() * sizeof(Vertex));
 
