@@ -43,6 +43,9 @@ void installInputCallbacks(GLFWwindow* window);
 void removeInputCallbacks(GLFWwindow* window);
 // Puts the engine's pointer where the system's cursor is; for when no report of it will come.
 void placePointerAtCursor(GLFWwindow* window);
+// Puts the pointer at the cursor again when the window's cursor mode is not the one it was last
+// put there in, whoever changed it; the game loop calls it after each poll.
+void followCursorModeChange(GLFWwindow* window);
 // Lets go of every key and button still held, as if each had been released.
 void releaseHeldInput();
 

@@ -14,6 +14,8 @@ namespace quen {
 namespace {
 // The button whose press gave input back; its release is swallowed with it.
 int swallowedRelease = -1;
+// The window's cursor mode when the pointer was last put at its cursor.
+int placedCursorMode = GLFW_CURSOR_DISABLED;
 
 template <typename Map>
 std::vector<int> heldCodes(const Map& held) {
@@ -117,6 +119,13 @@ void placePointerAtCursor(GLFWwindow* target) {
 	double x = 0, y = 0;
 	glfwGetCursorPos(target, &x, &y);
 	Mouse::getInstance()->placeAt(x, height - y);
+	placedCursorMode = glfwGetInputMode(target, GLFW_CURSOR);
+}
+
+void followCursorModeChange(GLFWwindow* target) {
+	// Leaving the captured mode puts the system's cursor back where capture found it, and no
+	// report of that comes.
+	if (glfwGetInputMode(target, GLFW_CURSOR) != placedCursorMode) placePointerAtCursor(target);
 }
 
 void releaseHeldInput() {

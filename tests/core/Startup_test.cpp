@@ -4,6 +4,7 @@
 #include "audio/OpenAL_Sound.h"
 #include "core/Configuration.h"
 #include "core/FileUtils.h"
+#include "core/Game.h"
 #include "core/Keyboard.h"
 #include "core/Mouse.h"
 #include "core/Quen.h"
@@ -17,6 +18,10 @@
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+// After the test framework: X's macros (None, Bool) clash with its names.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace {
 Json::Value readJson(const std::string& path) {
@@ -52,11 +57,22 @@ GLFWmousebuttonfun buttonCallback() {
 void writeSettings(const std::string& json) {
 	std::ofstream("data/config.json") << json;
 }
+
+// Moves the X server's pointer through a connection of the test's own: GLFW may not be started.
+void screenPointerTo(int x, int y) {
+	Display* display = XOpenDisplay(nullptr);
+	ASSERT_NE(display, nullptr);
+	XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+	XSync(display, False);
+	XCloseDisplay(display);
+}
 }
 
 // The first run on a 1280 x 1024 screen with no settings file.
 TEST(Startup, FirstRunMakesFoldersSettingsAndACentredWindow) {
 	LogCapture log;
+	// Near the lower-left corner of the window to come, which will be at (64, 51).
+	screenPointerTo(64 + 36, 51 + 853);
 	EngineStart::ensure();
 	for (const char* folder : {"data", "data/screenshots", "data/images"}) {
 		EXPECT_TRUE(std::filesystem::is_directory(EngineStart::folder() / folder)) << folder;
@@ -93,6 +109,23 @@ TEST(Startup, FirstRunMakesFoldersSettingsAndACentredWindow) {
 	EXPECT_DOUBLE_EQ(mouse->rawY, 461.0);
 	EXPECT_DOUBLE_EQ(mouse->clampedX, 576.0);
 	EXPECT_DOUBLE_EQ(mouse->clampedY, 461.0);
+
+	// The game shows the cursor: it goes back where start-up found it, unreported, and the pointer
+	// follows it at the next frame.
+	EngineStart::showCursor();
+	Game game(nullptr, true, "none");
+	game.performGameLoop();
+	glfwGetCursorPos(quen::window, &x, &y);
+	ASSERT_DOUBLE_EQ(x, 36.0);
+	ASSERT_DOUBLE_EQ(y, 853.0);
+	EXPECT_DOUBLE_EQ(mouse->rawX, 36.0);
+	EXPECT_DOUBLE_EQ(mouse->rawY, 68.0);
+	EXPECT_DOUBLE_EQ(mouse->clampedX, 36.0);
+	EXPECT_DOUBLE_EQ(mouse->clampedY, 68.0);
+	// The frame's poll also handled X's focus changes, which may take input away: a click inside
+	// gives it back for the tests after this one.
+	quen::recaptureCallback(quen::window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+	quen::mouseButtonCallback(quen::window, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
 }
 
 TEST(Startup, CallbacksFeedKeyboardAndMouse) {
