@@ -215,6 +215,9 @@ void Game::toggleFullscreen() {
 	// In memory only: the settings file keeps its value.
 	config.fullscreen = !config.fullscreen;
 	quen::window = quen::createWindow();
+	// The new window's cursor is where it was made or centred, unreported. Placed only now: the
+	// pointer is kept inside the engine's window, which this is from here on.
+	quen::placePointerAtCursor(quen::window);
 	glfwMakeContextCurrent(quen::window);
 	load();
 }

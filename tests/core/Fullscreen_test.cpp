@@ -6,6 +6,7 @@
 #include "core/FileUtils.h"
 #include "core/Game.h"
 #include "core/MatrixStack.h"
+#include "core/Mouse.h"
 #include "core/Quen.h"
 #include "core/RenderOptions.h"
 #include "core/Scene.h"
@@ -129,8 +130,24 @@ TEST(Fullscreen, ToggleRecreatesTheWindowAndEverythingOnTheGpu) {
 	ASSERT_EQ(debugPicture, (Picture{green, red, green}));
 	while (glGetError() != GL_NO_ERROR) {}
 
-	for (const bool fullscreen : {true, false, true, false}) {
-		SCOPED_TRACE(fullscreen ? "to full screen" : "back to a window");
+	struct Toggle {
+		bool fullscreen;
+		int cursorMode;
+	};
+	// In the engine's captured mode, then with the cursor shown as the game shows it.
+	const Toggle toggles[] = {{true, GLFW_CURSOR_DISABLED},
+							  {false, GLFW_CURSOR_DISABLED},
+							  {true, GLFW_CURSOR_NORMAL},
+							  {false, GLFW_CURSOR_NORMAL}};
+	const int modeBefore = quen::cursorMode;
+	Mouse* mouse = Mouse::getInstance();
+	for (const auto [fullscreen, cursorMode] : toggles) {
+		SCOPED_TRACE(std::string(fullscreen ? "to full screen" : "back to a window") +
+					 (cursorMode == GLFW_CURSOR_NORMAL ? ", cursor shown" : ", cursor captured"));
+		quen::cursorMode = cursorMode;
+		glfwSetInputMode(quen::window, GLFW_CURSOR, cursorMode);
+		// The mouse moves in the old window, away from where the new window's cursor will be.
+		quen::cursorPositionCallback(quen::window, 5.0, 7.0);
 		game.toggleFullscreen();
 		EXPECT_EQ(config.fullscreen, fullscreen);
 		EXPECT_EQ(readFile("data/config.json"), settingsBefore);
@@ -140,6 +157,15 @@ TEST(Fullscreen, ToggleRecreatesTheWindowAndEverythingOnTheGpu) {
 		EXPECT_NE(keys, nullptr);
 		glfwSetKeyCallback(quen::window, keys);
 		EXPECT_FALSE(game.loaded);
+		// The pointer starts where the new window's cursor is.
+		double x = 0, y = 0;
+		glfwGetCursorPos(quen::window, &x, &y);
+		int width = 0, height = 0;
+		glfwGetWindowSize(quen::window, &width, &height);
+		EXPECT_DOUBLE_EQ(mouse->rawX, x);
+		EXPECT_DOUBLE_EQ(mouse->rawY, height - y);
+		EXPECT_DOUBLE_EQ(mouse->clampedX, x);
+		EXPECT_DOUBLE_EQ(mouse->clampedY, height - y);
 
 		// Every object the game reaches is alive in the new context.
 		EXPECT_TRUE(glIsTexture(scene->texture->textureId));
@@ -158,6 +184,8 @@ TEST(Fullscreen, ToggleRecreatesTheWindowAndEverythingOnTheGpu) {
 		EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 	}
 	quen::debugDrawing = false;
+	quen::cursorMode = modeBefore;
+	glfwSetInputMode(quen::window, GLFW_CURSOR, modeBefore);
 	int width = 0, height = 0;
 	glfwGetWindowSize(quen::window, &width, &height);
 	EXPECT_EQ(width, config.resolution.x);
