@@ -1,16 +1,37 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace quen {
 
 // The calls under way on an object that hand control to code outside it (listeners, children's
 // updates), which may destroy the object or edit the list the call walks. Each such call keeps a
 // Watch on its own stack: destroying the object marks every Watch, so the call returns without
-// touching freed memory, and a walk's cursor stays on the same next entry when entries before
-// it are removed or inserted.
+// touching freed memory, and a walk visits every entry once however the list is edited meanwhile.
 class Liveness {
 public:
+	// Walks tell entries apart by a number each is given when made and no later entry gets, as
+	// addresses are reused once freed. The list operations report it; a walk reads it with `key`.
+	using Key = std::uint64_t;
+
+	// The entries of a walk whose visit does not follow from their place: entries before the
+	// cursor are visited and those from it on are not, except these.
+	struct Moves {
+		// Visited, then moved to the cursor or past it: passed over when reached.
+		std::vector<Key> visitedAhead;
+		// Not visited, but added or moved before the cursor: visited once the cursor is at the end.
+		std::vector<Key> dueBehind;
+		// Visited, then taken out: not visited again if put back.
+		std::vector<Key> visitedOut;
+		Key latestOut = 0;
+
+		bool passOver(Key entry);
+		bool wasVisitedOut(Key entry);
+	};
+
 	class Watch {
 	public:
 		// The index of the entry a walk visits next.
@@ -39,6 +60,15 @@ public:
 		friend class Liveness;
 		Liveness* liveness;
 		Watch* outer;
+		// Made at the first edit a walk cannot follow by its cursor alone.
+		std::unique_ptr<Moves> moves;
+
+		Moves& movesMade();
+		void removed(std::size_t index, Key entry);
+		void inserted(std::size_t index, Key entry);
+		// The index of the next entry due behind the cursor, or the list's size when none is.
+		template <class List, class KeyOf>
+		std::size_t takeDueBehind(const List& list, KeyOf& key);
 	};
 
 	Liveness() = default;
@@ -47,26 +77,49 @@ public:
 	Liveness& operator=(const Liveness&) { return *this; }
 	~Liveness();
 
-	// Hands each entry of `list`, by index, to `visit`: every entry still listed when its turn
-	// comes, once, those appended meanwhile included. False when a visit destroyed the object,
-	// which must not be touched again; `list` is read only while it lives.
-	template <class List, class Visit>
-	bool walk(const List& list, Visit&& visit) {
+	// Hands each entry of `list`, by index, to `visit`: once each, whether listed at the start or
+	// added meanwhile, wherever it is moved, unless it is taken out before its turn. False when a
+	// visit destroyed the object, which must not be touched again; `list` is read only while it
+	// lives.
+	template <class List, class KeyOf, class Visit>
+	bool walk(const List& list, KeyOf&& key, Visit&& visit) {
 		if (list.empty()) return true;  // the common leaf needs no watch
 		Watch w(*this);
-		while (w.cursor < list.size()) {
-			visit(w.cursor++);
+		for (;;) {
+			while (w.cursor < list.size()) {
+				const std::size_t i = w.cursor++;
+				if (w.moves != nullptr && w.moves->passOver(key(list[i]))) continue;
+				visit(i);
+				if (!w.alive()) return false;
+			}
+			if (w.moves == nullptr) return true;
+			const std::size_t due = w.takeDueBehind(list, key);
+			if (due == list.size()) return true;
+			visit(due);
 			if (!w.alive()) return false;
 		}
-		return true;
 	}
 
 	// The list operations report here, so walks under way keep their place.
-	void entryRemoved(std::size_t index);
-	void entryInserted(std::size_t index);
+	void entryRemoved(std::size_t index, Key entry);
+	void entryInserted(std::size_t index, Key entry);
 
 private:
 	Watch* innermost = nullptr;
 };
+
+template <class List, class KeyOf>
+std::size_t Liveness::Watch::takeDueBehind(const List& list, KeyOf& key) {
+	std::vector<Key>& due = moves->dueBehind;
+	while (!due.empty()) {
+		const Key next = due.front();
+		due.erase(due.begin());
+		// Taking an entry out drops it from here, so it is still listed, before the cursor.
+		for (std::size_t i = 0; i < cursor; ++i) {
+			if (key(list[i]) == next) return i;
+		}
+	}
+	return list.size();
+}
 
 }

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <typeinfo>
 
+quen::Liveness::Key NodeChild::made = 0;
 std::uint64_t NodeChild::destructions = 0;
 
 NodeChild::NodeChild() {

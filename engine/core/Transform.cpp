@@ -124,6 +124,7 @@ bool Transform::wouldMakeCycle(NodeChild* node) {
 
 Transform* Transform::wrap(NodeChild* node) {
 	Transform* t = new Transform();
+	t->walkKey = node->walkKey;
 	t->addChild(node, false);
 	return t;
 }
@@ -190,15 +191,16 @@ int Transform::removeChild(NodeChild* node) {
 	return -1;
 }
 
-// Walks under way keep their place on the same next child.
+// Walks under way keep track of which children they visited.
 void Transform::insertEntry(std::size_t index, NodeChild* node) {
 	children.insert(children.begin() + static_cast<std::ptrdiff_t>(index), node);
-	walks.entryInserted(index);
+	walks.entryInserted(index, node->walkKey);
 }
 
 void Transform::eraseEntry(std::size_t index) {
+	NodeChild* node = children[index];
 	children.erase(children.begin() + static_cast<std::ptrdiff_t>(index));
-	walks.entryRemoved(index);
+	walks.entryRemoved(index, node->walkKey);
 }
 
 bool Transform::hasChild(NodeChild* node) {

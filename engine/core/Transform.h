@@ -94,12 +94,12 @@ public:
 	void printHierarchy(unsigned depth, bool last, std::vector<unsigned>& openLevels) override;
 
 	// Hands each child's index to `visit`, as every walk over the children does: a child may
-	// edit the list or destroy this transform meanwhile. Each child still listed when its turn
-	// comes is visited once, those appended meanwhile included; false when this transform is
-	// gone, and nothing of it may be touched after.
+	// edit the list or destroy this transform meanwhile. Each child is visited once, those added
+	// meanwhile included, wherever it is moved, unless taken out before its turn; false when this
+	// transform is gone, and nothing of it may be touched after.
 	template <class Visit>
 	bool walkChildren(Visit&& visit) {
-		return walks.walk(children, visit);
+		return walks.walk(children, [](const NodeChild* c) { return c->walkKey; }, visit);
 	}
 
 	void load() override;

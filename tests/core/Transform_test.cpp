@@ -534,7 +534,7 @@ TEST(Transform, UpdateWalkSurvivesItsChildrenEditingTheList) {
 		 [](Named*, Transform* holder, Transform&, Counts* counts) {
 			 holder->insertChildAt(new Named(counts, "new"), 0, false);
 		 },
-		 {{"first", 1}, {"actor", 1}, {"last", 1}, {"tail", 1}},  // "new" waits for the next walk
+		 {{"first", 1}, {"actor", 1}, {"last", 1}, {"new", 1}, {"tail", 1}},  // once the rest is done
 		 4},
 		{"appends",
 		 [](Named*, Transform* holder, Transform&, Counts* counts) { holder->addChild(new Named(counts, "new"), false); },
