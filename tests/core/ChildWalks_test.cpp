@@ -5,6 +5,7 @@
 #include "core/NodeChild.h"
 #include "core/NodeLoadable.h"
 #include "core/NodeRenderable.h"
+#include "core/NodeUpdatable.h"
 #include "core/RenderOptions.h"
 #include "core/Transform.h"
 #include "physics/BulletWorld.h"
@@ -19,13 +20,14 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 using Counts = std::map<std::string, int>;
 
 // A game's node that counts every walk reaching it by name, and the first time it is reached
 // does what it was given to do to the tree (which may delete it).
-struct Visited : NodeChild, NodeLoadable, NodeRenderable {
+struct Visited : NodeChild, NodeLoadable, NodeRenderable, NodeUpdatable {
 	Counts* counts;
 	std::function<void(Visited*)> act;
 	glm::mat4 drawnWith{0.0f};
@@ -37,6 +39,7 @@ struct Visited : NodeChild, NodeLoadable, NodeRenderable {
 		drawnWith = matrixStack->currentModelMatrix;
 		reached();
 	}
+	void update(Step*) override { reached(); }
 	void reached() {
 		++(*counts)[name];
 		if (!act) return;
@@ -50,8 +53,17 @@ struct Visited : NodeChild, NodeLoadable, NodeRenderable {
 // from inside them.
 class ChildWalksTest : public ::testing::Test {
 public:
-	void SetUp() override { GlContext::ensure(); }
+	void SetUp() override {
+		GlContext::ensure();
+		installedDrawer = Transform::drawIndicator;
+		indicatorsDrawn.clear();
+	}
+	void TearDown() override { Transform::drawIndicator = installedDrawer; }
 	static void TearDownTestSuite() { NodeUI::releaseSharedObjects(); }
+
+	// An indicator drawer of a game's own: it notes each transform it is handed.
+	static void drawIndicatorOfOwn(Transform* transform, MatrixStack*, RenderOptions*) { indicatorsDrawn.push_back(transform); }
+	static inline std::vector<Transform*> indicatorsDrawn;
 
 	Visited* add(Transform* parent, const std::string& name) {
 		Visited* node = new Visited(&counts, name);
@@ -72,27 +84,29 @@ public:
 		root.render(&matrixStack, &options);
 		EXPECT_TRUE(matrixStack.modelMatrixStack.empty()) << "every matrix pushed is popped";
 	}
-	// Each element visited by the interface walk counts, and `act` runs once at `at`.
-	void visitElements(NodeUI* top, const std::string& at, const std::function<void()>& act) {
-		bool acted = false;
+	// Each element visited by the interface walk counts, and `act` runs at `at` the first `times`
+	// times it is reached.
+	void visitElements(NodeUI* top, const std::string& at, const std::function<void()>& act, int times = 1) {
+		int acted = 0;
 		top->invokeRecursively(
 			[&](NodeUI* e) {
 				++counts[e->name];
-				if (e->name != at || acted) return;
-				acted = true;
+				if (e->name != at || acted == times) return;
+				++acted;
 				act();
 			},
 			true);
 	}
 
 	LogCapture log;
+	Transform::IndicatorDrawer installedDrawer = nullptr;
 	Counts counts;
 	BulletWorld world{0.0f, -9.8f, 0.0f};
 	Transform root;
 };
 
 struct Walk {
-	const char* name;
+	std::string name;
 	std::function<void(ChildWalksTest&)> run;
 	Counts expected;
 };
@@ -111,7 +125,7 @@ void addEight(ChildWalksTest& t) {
 }
 
 // A game's node editing the tree from inside each walk over it.
-const Walk WALKS[] = {
+const Walk EDITS[] = {
 	{"LoadALevelAddingNodesToItsSceneWithASiblingAfterIt",
 	 [](ChildWalksTest& t) {
 		 t.add(&t.root, "level")->act = [&t](Visited*) { addEight(t); };
@@ -191,16 +205,166 @@ const Walk WALKS[] = {
 	 {{"button", 1}, {"after", 1}, {"top", 1}}},
 };
 
+// Each walk of a scene's tree, from its root.
+struct SceneWalk {
+	const char* name;
+	void (*run)(ChildWalksTest&);
+};
+
+const SceneWalk SCENE_WALKS[] = {
+	{"Load", [](ChildWalksTest& t) { t.root.load(); }},
+	{"Unload", [](ChildWalksTest& t) { t.root.unload(); }},
+	{"Render", [](ChildWalksTest& t) { t.render(); }},
+	{"Update", [](ChildWalksTest& t) { t.root.update(nullptr); }},
+};
+
+// How often a node keeps bringing itself to the front, so that a walk reaching it again and
+// again fails instead of running on for ever.
+constexpr int GUARD = 50;
+
+// Acts again each time the node is reached, up to the guard.
+void keepActing(Visited* node, const std::function<void(Visited*)>& act) {
+	node->act = [act](Visited* self) {
+		act(self);
+		if ((*self->counts)[self->name] < GUARD) keepActing(self, act);
+	};
+}
+
+void moveToEnd(Transform& parent, NodeChild* node) {
+	parent.removeChild(node);
+	parent.addChild(node, false);
+}
+
+void moveToFront(Transform& parent, NodeChild* node) {
+	parent.removeChild(node);
+	parent.insertChildAt(node, 0, false);
+}
+
+// Nodes moved within the list being walked, by themselves or by a sibling.
+void addMovingRows(std::vector<Walk>& rows, const SceneWalk& walk) {
+	const std::string name = walk.name;
+	rows.push_back({name + "ANodeKeepingItselfInFront",
+					[walk](ChildWalksTest& t) {
+						keepActing(t.add(&t.root, "front"), [&t](Visited* self) { moveToEnd(t.root, self); });
+						t.add(&t.root, "b");
+						t.add(&t.root, "c");
+						walk.run(t);
+					},
+					{{"front", 1}, {"b", 1}, {"c", 1}}});
+	rows.push_back({name + "ASiblingAlreadyVisitedMovedToTheEnd",
+					[walk](ChildWalksTest& t) {
+						Visited* a = t.add(&t.root, "a");
+						t.add(&t.root, "mover")->act = [&t, a](Visited*) { moveToEnd(t.root, a); };
+						t.add(&t.root, "c");
+						walk.run(t);
+					},
+					{{"a", 1}, {"mover", 1}, {"c", 1}}});
+	rows.push_back({name + "ASiblingNotYetVisitedMovedToTheFront",
+					[walk](ChildWalksTest& t) {
+						t.add(&t.root, "a");
+						Visited* mover = t.add(&t.root, "mover");
+						Visited* c = t.add(&t.root, "c");
+						mover->act = [&t, c](Visited*) { moveToFront(t.root, c); };
+						walk.run(t);
+					},
+					{{"a", 1}, {"mover", 1}, {"c", 1}}});
+}
+
+// A bare transform freed by a node below it, with a node after it still to be reached.
+void addHolderFreedRow(std::vector<Walk>& rows, const SceneWalk& walk) {
+	rows.push_back({std::string(walk.name) + "ANodeDeletingTheTransformHoldingIt",
+					[walk](ChildWalksTest& t) {
+						Transform* holder = new Transform();
+						t.root.addChild(holder, false);
+						t.add(holder, "closer")->act = [&t, holder](Visited*) {
+							t.root.removeChild(holder);
+							delete holder;
+						};
+						t.add(holder, "held");
+						t.add(&t.root, "tail");
+						walk.run(t);
+					},
+					{{"closer", 1}, {"tail", 1}}});
+}
+
+// The interface walk, with elements moved in the list of the element being walked.
+void addInterfaceMovingRows(std::vector<Walk>& rows) {
+	rows.push_back({"InterfaceAnElementKeepingItselfInFront",
+					[](ChildWalksTest& t) {
+						const std::unique_ptr<NodeUI> top(t.element(nullptr, "top"));
+						NodeUI* front = t.element(top.get(), "front");
+						t.element(top.get(), "b");
+						t.element(top.get(), "c");
+						t.visitElements(
+							top.get(), "front",
+							[&] {
+								top->removeChild(front, false);
+								top->addChild(front, false);
+							},
+							GUARD);
+					},
+					{{"front", 1}, {"b", 1}, {"c", 1}, {"top", 1}}});
+	rows.push_back({"InterfaceASiblingAlreadyVisitedMovedToTheEnd",
+					[](ChildWalksTest& t) {
+						const std::unique_ptr<NodeUI> top(t.element(nullptr, "top"));
+						NodeUI* a = t.element(top.get(), "a");
+						t.element(top.get(), "mover");
+						t.element(top.get(), "c");
+						t.visitElements(top.get(), "mover", [&] {
+							top->removeChild(a, false);
+							top->addChild(a, false);
+						});
+					},
+					{{"a", 1}, {"mover", 1}, {"c", 1}, {"top", 1}}});
+	rows.push_back({"InterfaceASiblingNotYetVisitedMovedToTheFront",
+					[](ChildWalksTest& t) {
+						const std::unique_ptr<NodeUI> top(t.element(nullptr, "top"));
+						t.element(top.get(), "a");
+						t.element(top.get(), "mover");
+						NodeUI* c = t.element(top.get(), "c");
+						t.visitElements(top.get(), "mover", [&] { moveToFront(*top->contents, c->getFirstParent()); });
+					},
+					{{"a", 1}, {"mover", 1}, {"c", 1}, {"top", 1}}});
+}
+
+// A game's own indicator drawer is not handed a transform freed while drawn.
+void addIndicatorRow(std::vector<Walk>& rows) {
+	rows.push_back({"RenderAnEffectDeletingItsHolderUnderAGamesIndicatorDrawer",
+					[](ChildWalksTest& t) {
+						Transform::drawIndicator = ChildWalksTest::drawIndicatorOfOwn;
+						Transform* holder = new Transform();
+						t.root.addChild(holder, false);
+						t.add(holder, "effect")->act = [&t, holder](Visited*) {
+							t.root.removeChild(holder);
+							delete holder;
+						};
+						t.add(&t.root, "tail");
+						t.render();
+						EXPECT_EQ(ChildWalksTest::indicatorsDrawn, std::vector<Transform*>{&t.root});
+					},
+					{{"effect", 1}, {"tail", 1}}});
+}
+
+std::vector<Walk> allWalks() {
+	std::vector<Walk> rows(std::begin(EDITS), std::end(EDITS));
+	for (const SceneWalk& walk : SCENE_WALKS) addMovingRows(rows, walk);
+	addInterfaceMovingRows(rows);
+	addHolderFreedRow(rows, SCENE_WALKS[0]);
+	addHolderFreedRow(rows, SCENE_WALKS[1]);
+	addIndicatorRow(rows);
+	return rows;
+}
+
 class WalkTest : public ChildWalksTest, public ::testing::WithParamInterface<Walk> {};
 }
 
-// Each child still listed when its turn comes is visited once, a deleted one not at all, and one
-// appended meanwhile in the same walk; a walk whose transform goes ends at once.
+// Each child is visited once, one added meanwhile in the same walk, wherever it is moved, and one
+// taken out before its turn not at all; a walk whose transform goes ends at once.
 TEST_P(WalkTest, VisitsWhatIsListedWhenItsTurnComes) {
 	const Walk& walk = GetParam();
 	walk.run(*this);
 	EXPECT_EQ(counts, walk.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(AGamesNodeEditingTheTree, WalkTest, ::testing::ValuesIn(WALKS),
-						 [](const ::testing::TestParamInfo<Walk>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AGamesNodeEditingTheTree, WalkTest, ::testing::ValuesIn(allWalks()),
+						 [](const ::testing::TestParamInfo<Walk>& info) { return info.param.name; });
