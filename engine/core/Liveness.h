@@ -85,19 +85,13 @@ public:
 	bool walk(const List& list, KeyOf&& key, Visit&& visit) {
 		if (list.empty()) return true;  // the common leaf needs no watch
 		Watch w(*this);
-		for (;;) {
-			while (w.cursor < list.size()) {
-				const std::size_t i = w.cursor++;
-				if (w.moves != nullptr && w.moves->passOver(key(list[i]))) continue;
-				visit(i);
-				if (!w.alive()) return false;
-			}
-			if (w.moves == nullptr) return true;
-			const std::size_t due = w.takeDueBehind(list, key);
-			if (due == list.size()) return true;
-			visit(due);
+		while (w.cursor < list.size()) {
+			const std::size_t i = w.cursor++;
+			if (w.moves != nullptr && w.moves->passOver(key(list[i]))) continue;
+			visit(i);
 			if (!w.alive()) return false;
 		}
+		return w.moves == nullptr || walkMoved(w, list, key, visit);
 	}
 
 	// The list operations report here, so walks under way keep their place.
@@ -106,6 +100,27 @@ public:
 
 private:
 	Watch* innermost = nullptr;
+
+	// The rest of a walk in which entries were moved, kept out of line so that the common walk
+	// stays small enough to be inlined with its visit.
+	template <class List, class KeyOf, class Visit>
+#if defined(__GNUC__)
+	__attribute__((noinline))
+#endif
+	static bool walkMoved(Watch& w, const List& list, KeyOf& key, Visit& visit) {
+		for (;;) {
+			std::size_t i;
+			if (w.cursor < list.size()) {
+				i = w.cursor++;
+				if (w.moves->passOver(key(list[i]))) continue;
+			} else {
+				i = w.takeDueBehind(list, key);
+				if (i == list.size()) return true;
+			}
+			visit(i);
+			if (!w.alive()) return false;
+		}
+	}
 };
 
 template <class List, class KeyOf>

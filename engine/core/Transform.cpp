@@ -284,15 +284,10 @@ void Transform::update(Step* step) {
 	});
 }
 
-Transform::ChildParts& Transform::storedParts(std::size_t i) {
-	return i == 0 ? firstParts : moreParts[i - 1];
-}
-
-Transform::ChildParts& Transform::partsAt(std::size_t i) {
+Transform::ChildParts& Transform::partsReadAgain(std::size_t i) {
 	if (i >= partsCount) addPartsSlots();
 	ChildParts& p = storedParts(i);
-	NodeChild* c = children[i];
-	if (p.child != c || p.readAt != NodeChild::destructions) readParts(p, c);
+	readParts(p, children[i]);
 	return p;
 }
 

@@ -114,8 +114,15 @@ private:
 	void eraseEntry(std::size_t index);
 	// The parts of children[i], read again when the entry holds another address than they were
 	// read from or a child node was destroyed since, so `children` may be edited in any way.
-	ChildParts& partsAt(std::size_t i);
-	ChildParts& storedParts(std::size_t i);
+	ChildParts& partsAt(std::size_t i) {
+		if (i < partsCount) {
+			ChildParts& p = storedParts(i);
+			if (p.child == children[i] && p.readAt == NodeChild::destructions) return p;
+		}
+		return partsReadAgain(i);
+	}
+	ChildParts& partsReadAgain(std::size_t i);
+	ChildParts& storedParts(std::size_t i) { return i == 0 ? firstParts : moreParts[i - 1]; }
 	void addPartsSlots();
 	static void readParts(ChildParts& p, NodeChild* c);
 };
