@@ -18,13 +18,15 @@ void Entity::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 }
 
 void Entity::load() {
+	const quen::Liveness::Watch watch(liveness);
 	childTransform->load();
-	loaded = true;
+	if (watch.alive()) loaded = true;
 }
 
 void Entity::unload() {
+	const quen::Liveness::Watch watch(liveness);
 	childTransform->unload();
-	loaded = false;
+	if (watch.alive()) loaded = false;
 }
 
 void Entity::addParent(Transform* parent) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Liveness.h"
 #include "core/NodeChild.h"
 #include "core/NodeLoadable.h"
 #include "core/NodeRenderable.h"
@@ -27,4 +28,9 @@ public:
 	void removeParent(Transform* parent) override;
 	void makeCumulativeDirty() override;
 	void printHierarchy(unsigned depth, bool last, std::vector<unsigned>& openLevels) override;
+
+protected:
+	// Whatever a call hands control to (its children, its listeners) may free the entity; every
+	// call that touches the entity afterwards watches it.
+	quen::Liveness liveness;
 };

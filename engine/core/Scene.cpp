@@ -78,16 +78,6 @@ void Scene::applyRenderState(RenderOptions* renderOptions) {
 	}
 }
 
-void Scene::load() {
-	childTransform->load();
-	loaded = true;
-}
-
-void Scene::unload() {
-	childTransform->unload();
-	loaded = false;
-}
-
 Camera* Scene::cycleCamera() {
 	if (cameras.empty()) return activeCamera;
 	if (activeCamera == cameras.back()) {

@@ -27,8 +27,6 @@ public:
 
 	void update(Step* step) override;
 	void render(MatrixStack* matrixStack, RenderOptions* renderOptions) override;
-	void load() override;
-	void unload() override;
 	// The camera after the active one, wrapping round; unchanged when the active one is not listed.
 	Camera* cycleCamera();
 

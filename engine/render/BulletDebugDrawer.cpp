@@ -1,7 +1,6 @@
 #include "render/BulletDebugDrawer.h"
 
 #include "core/RenderOptions.h"
-#include "core/Transform.h"
 #include "render/ComponentShaderBase.h"
 #include "render/GlStateCache.h"
 #include "render/ShaderComponentMVP.h"
@@ -140,12 +139,10 @@ void BulletDebugDrawer::render(MatrixStack* frameMatrixStack, RenderOptions* fra
 
 void BulletDebugDrawer::load() {
 	shader->load();
-	childTransform->load();
-	loaded = true;
+	Entity::load();
 }
 
 void BulletDebugDrawer::unload() {
 	shader->unload();
-	childTransform->unload();
-	loaded = false;
+	Entity::unload();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/Liveness.h"
 #include "physics/NodeBulletBody.h"
 #include "ui/UIUnit.h"
 
@@ -135,10 +134,6 @@ public:
 
 	// The child elements, in the order of `contents`.
 	std::vector<NodeUI*> childElements();
-
-protected:
-	// A listener, or an element below this one, may delete it during its update.
-	quen::Liveness liveness;
 
 private:
 	enum class Axis { HORIZONTAL, VERTICAL };
