@@ -37,7 +37,8 @@ void Scene::update(Step* step) {
 
 // The walk is a drawing scope: within it, binds that would set what is already set are left out,
 // and the vertex array bound before it is bound again after it. The camera, which a game may
-// have made its own, is asked before the scope begins.
+// have made its own, is asked before the scope begins. A node drawn may end the scene: the scope
+// and the matrix are closed all the same, and the lights, gone with it, are no longer handed on.
 void Scene::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 	if (!visible) return;
 	applyRenderState(renderOptions);
@@ -51,12 +52,17 @@ void Scene::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 	} else {
 		Log::warn("No active camera; scene cannot be rendered.");
 	}
+	const quen::Liveness::Watch watch(liveness);
 	if (visible) {
 		GlStateCache::beginScope();
 		EngineCode::render(childTransform, matrixStack, renderOptions);
 		GlStateCache::endScope();
 	}
 	matrixStack->popMatrix();
+	if (!watch.alive()) {
+		renderOptions->lights = nullptr;
+		return;
+	}
 	for (Light* light : lights) light->changed = false;
 }
 
