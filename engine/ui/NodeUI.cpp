@@ -536,18 +536,24 @@ void NodeUI::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 	}
 }
 
+// A node drawn may close the element: it is not touched again then.
 void NodeUI::renderDirect(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 	if (bgShaderTint != nullptr) {
 		bgShaderTint->setTint(bgTint[0], bgTint[1], bgTint[2]);
 		bgShaderAlpha->setAlpha(bgAlpha);
 	}
+	const quen::Liveness::Watch watch(liveness);
 	Entity::render(matrixStack, renderOptions);
-	textureDirty = false;
+	if (watch.alive()) textureDirty = false;
 }
 
 void NodeUI::renderTextured(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 	getTexturedPlane();
-	if (renderMode == 1 && textureDirty && updateEnabled) renderToTexture(renderOptions);
+	if (renderMode == 1 && textureDirty && updateEnabled) {
+		const quen::Liveness::Watch watch(liveness);
+		renderToTexture(renderOptions);
+		if (!watch.alive()) return;
+	}
 	if (bgShaderTint != nullptr) {
 		bgShaderTint->setTint(0.0f, 0.0f, 0.0f);
 		bgShaderAlpha->setAlpha(textureAlpha);
@@ -617,11 +623,25 @@ Texture* NodeUI::renderToTexture(RenderOptions* renderOptions) {
 	options.clearColour[3] = 0.0f;
 	glClearColor(options.clearColour[0], options.clearColour[1], options.clearColour[2], options.clearColour[3]);
 	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+	const quen::Liveness::Watch watch(liveness);
 	renderDirect(&stack, &options);
 
+	// The caller's frame buffer, depth test and viewport come back even when a node drawn closed
+	// this element; only the texture is the element's own.
 	if (depthWasOn) glEnable(GL_DEPTH_TEST);
 	FrameBufferInterface::popFBO();
+	if (watch.alive()) keepTexture(pixelWidth, pixelHeight);
 
+	renderOptions->viewPortX = savedViewport[0];
+	renderOptions->viewPortY = savedViewport[1];
+	renderOptions->viewPortWidth = savedViewport[2];
+	renderOptions->viewPortHeight = savedViewport[3];
+	glViewport(savedViewport[0], savedViewport[1], savedViewport[2], savedViewport[3]);
+	return watch.alive() ? renderedTexture : nullptr;
+}
+
+// The frame buffer's pixels become the plane's texture: made at the first pass, refilled after.
+void NodeUI::keepTexture(int pixelWidth, int pixelHeight) {
 	if (renderedTexture == nullptr) {
 		renderedTexture = new FBOTexture(frameBuffer);
 		renderedTexture->load();
@@ -636,11 +656,4 @@ Texture* NodeUI::renderToTexture(RenderOptions* renderOptions) {
 		renderedTexture->data = frameBuffer->getPixelData(0);
 		renderedTexture->bufferDataNoAlloc();
 	}
-
-	renderOptions->viewPortX = savedViewport[0];
-	renderOptions->viewPortY = savedViewport[1];
-	renderOptions->viewPortWidth = savedViewport[2];
-	renderOptions->viewPortHeight = savedViewport[3];
-	glViewport(savedViewport[0], savedViewport[1], savedViewport[2], savedViewport[3]);
-	return renderedTexture;
 }

@@ -102,6 +102,7 @@ public:
 	virtual void recalculateWidth();
 	virtual void recalculateHeight();
 	virtual void setBackgroundColor(float r, float g, float b, float a);
+	// Null when none was made yet or a node drawn closed the element.
 	virtual Texture* renderToTexture(RenderOptions* renderOptions);
 	virtual MeshEntity* getTexturedPlane();
 	virtual float getWidth(bool includePadding, bool includeMargin);
@@ -140,6 +141,7 @@ private:
 	void setPaddingUnit(UIUnit& unit, float value, Axis axis);
 	static void buildSharedShader();
 	void deleteTextureObjects();
+	void keepTexture(int pixelWidth, int pixelHeight);
 	void raiseMouseEvents();
 	static NodeUI* elementIn(NodeChild* entry);
 };
