@@ -94,31 +94,35 @@ void MY_Scene_Base::update(Step* step) {
 	glfwGetWindowSize(quen::window, &width, &height);
 	uiLayer->resize(0.0f, static_cast<float>(static_cast<unsigned>(width)), 0.0f,
 					static_cast<float>(static_cast<unsigned>(height)));
+	const quen::Liveness::Watch watch(liveness);
 	Scene::update(step);
-	uiLayer->update(step);
+	if (watch.alive()) uiLayer->update(step);
 }
 
 void MY_Scene_Base::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 	clear(renderOptions);
+	const quen::Liveness::Watch watch(liveness);
 	Scene::render(matrixStack, renderOptions);
-	uiLayer->render(matrixStack, renderOptions);
+	if (watch.alive()) uiLayer->render(matrixStack, renderOptions);
 }
 
 void MY_Scene_Base::load() {
 	// The scene's own shaders: the text shader draws nothing here, so no entity would reload it.
 	baseShader->load();
 	textShader->load();
-	childTransform->load();
-	loaded = true;
-	uiLayer->load();
+	const quen::Liveness::Watch watch(liveness);
+	Scene::load();
+	if (watch.alive()) uiLayer->load();
 }
 
 void MY_Scene_Base::unload() {
+	const quen::Liveness::Watch watch(liveness);
 	uiLayer->unload();
-	childTransform->unload();
+	if (!watch.alive()) return;
+	Scene::unload();
+	if (!watch.alive()) return;
 	textShader->unload();
 	baseShader->unload();
-	loaded = false;
 }
 
 void MY_Scene_Base::clear(RenderOptions* renderOptions) {

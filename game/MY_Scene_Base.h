@@ -29,6 +29,7 @@ public:
 	virtual void enableDebug();
 	virtual void disableDebug();
 
+	// The tree or the interface may end the scene in any of these; what would follow is left out.
 	void update(Step* step) override;
 	void render(MatrixStack* matrixStack, RenderOptions* renderOptions) override;
 	void load() override;

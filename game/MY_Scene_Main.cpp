@@ -235,8 +235,11 @@ void MY_Scene_Main::render(MatrixStack* matrixStack, RenderOptions* renderOption
 	screenFBO->bindFrameBuffer();
 	uiLayer->setVisible(false);
 	clear(renderOptions);
+	const quen::Liveness::Watch watch(liveness);
 	Scene::render(matrixStack, renderOptions);
 	FrameBufferInterface::popFBO();
+	// The field's tree ended the round: the window frame buffer is back, nothing else is drawn.
+	if (!watch.alive()) return;
 
 	clear(renderOptions);
 	int width = 0;
@@ -258,7 +261,9 @@ void MY_Scene_Main::render(MatrixStack* matrixStack, RenderOptions* renderOption
 }
 
 void MY_Scene_Main::load() {
+	const quen::Liveness::Watch watch(liveness);
 	MY_Scene_Base::load();
+	if (!watch.alive()) return;
 	screenSurface->load();
 	screenFBO->load();
 }
