@@ -1,16 +1,21 @@
 #include "GlContext.h"
 #include "LogCapture.h"
 
+#include "core/Entity.h"
 #include "core/MatrixStack.h"
 #include "core/NodeChild.h"
 #include "core/NodeLoadable.h"
 #include "core/NodeRenderable.h"
 #include "core/NodeUpdatable.h"
 #include "core/RenderOptions.h"
+#include "core/Scene.h"
 #include "core/Transform.h"
 #include "physics/BulletWorld.h"
+#include "render/FrameBufferInterface.h"
+#include "render/GlStateCache.h"
 #include "ui/NodeUI.h"
 
+#include <GL/glew.h>
 #include <glm/gtx/string_cast.hpp>
 #include <gtest/gtest.h>
 
@@ -367,4 +372,100 @@ TEST_P(WalkTest, VisitsWhatIsListedWhenItsTurnComes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AGamesNodeEditingTheTree, WalkTest, ::testing::ValuesIn(allWalks()),
+						 [](const ::testing::TestParamInfo<Walk>& info) { return info.param.name; });
+
+namespace {
+// `holder` between the root's other entries, with the game's node and one more inside it (in
+// `inside`); the node takes the holder out of the root and frees it the first time it is reached.
+void holdAmongSiblings(ChildWalksTest& t, NodeChild* holder, Transform* inside) {
+	t.root.addChild(holder, false);
+	t.add(inside, "node")->act = [&t, holder](Visited*) {
+		t.root.removeChild(holder);
+		delete holder;
+	};
+	t.add(inside, "held");
+	t.add(&t.root, "after");
+}
+
+// Draws the root into a viewport of its own, as a frame does.
+void drawFrame(ChildWalksTest& t, RenderOptions& options) {
+	options.viewPortWidth = 64;
+	options.viewPortHeight = 48;
+	glViewport(0, 0, 64, 48);
+	MatrixStack matrixStack;
+	t.root.render(&matrixStack, &options);
+	EXPECT_TRUE(matrixStack.modelMatrixStack.empty()) << "every matrix pushed is popped";
+}
+
+// An element drawn through its texture, closed by a node in it: the caller's frame buffer and
+// viewport are back.
+void closeTextureDrawnElement(ChildWalksTest& t) {
+	NodeUI* element = t.element(nullptr, "element");
+	element->setPixelWidth(20);
+	element->setPixelHeight(10);
+	element->renderMode = 1;
+	element->textureDirty = true;
+	holdAmongSiblings(t, element, element->contents);
+	RenderOptions options;
+	drawFrame(t, options);
+	EXPECT_TRUE(FrameBufferInterface::fboStack.empty());
+	GLint framebuffer = -1;
+	glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+	EXPECT_EQ(framebuffer, 0);
+	GLint viewport[4];
+	glGetIntegerv(GL_VIEWPORT, viewport);
+	EXPECT_EQ(viewport[2], 64);
+	EXPECT_EQ(viewport[3], 48);
+	EXPECT_EQ(options.viewPortWidth, 64);
+}
+
+// A scene freed while it draws: its drawing scope is ended and its lights are not handed on.
+void endSceneBeingDrawn(ChildWalksTest& t) {
+	Scene* scene = new Scene(nullptr);
+	holdAmongSiblings(t, scene, scene->childTransform);
+	RenderOptions options;
+	drawFrame(t, options);
+	EXPECT_FALSE(GlStateCache::trusted()) << "the scene's drawing scope ended";
+	EXPECT_EQ(options.lights, nullptr);
+}
+
+const Counts HOLDER_FREED{{"node", 1}, {"after", 1}};
+
+// A game's node freeing the entity, scene or interface element holding it, from inside the walk
+// the holder's own call made.
+const Walk HOLDERS[] = {
+	{"LoadClosingTheEntityHoldingIt",
+	 [](ChildWalksTest& t) {
+		 Entity* entity = new Entity();
+		 holdAmongSiblings(t, entity, entity->childTransform);
+		 t.root.load();
+	 },
+	 HOLDER_FREED},
+	{"UnloadClosingTheEntityHoldingIt",
+	 [](ChildWalksTest& t) {
+		 Entity* entity = new Entity();
+		 holdAmongSiblings(t, entity, entity->childTransform);
+		 t.root.unload();
+	 },
+	 HOLDER_FREED},
+	{"LoadALevelEndingItsScene",
+	 [](ChildWalksTest& t) {
+		 Scene* scene = new Scene(nullptr);
+		 holdAmongSiblings(t, scene, scene->childTransform);
+		 t.root.load();
+	 },
+	 HOLDER_FREED},
+	{"RenderClosingTheInterfaceElementHoldingIt",
+	 [](ChildWalksTest& t) {
+		 NodeUI* element = t.element(nullptr, "element");
+		 holdAmongSiblings(t, element, element->contents);
+		 t.render();
+	 },
+	 HOLDER_FREED},
+	{"RenderClosingTheTextureDrawnElementHoldingIt", closeTextureDrawnElement, HOLDER_FREED},
+	{"RenderEndingTheSceneBeingDrawn", endSceneBeingDrawn, HOLDER_FREED},
+};
+}
+
+INSTANTIATE_TEST_SUITE_P(AGamesNodeFreeingItsHolder, WalkTest, ::testing::ValuesIn(HOLDERS),
 						 [](const ::testing::TestParamInfo<Walk>& info) { return info.param.name; });
