@@ -210,6 +210,20 @@ const Walk EDITS[] = {
 	 {{"button", 1}, {"after", 1}, {"top", 1}}},
 };
 
+// `holder` between the root's other entries, with the game's node and one more inside it (in
+// `inside`); the node takes the holder out of the root and frees it the first time it is reached.
+void holdAmongSiblings(ChildWalksTest& t, NodeChild* holder, Transform* inside) {
+	t.root.addChild(holder, false);
+	t.add(inside, "node")->act = [&t, holder](Visited*) {
+		t.root.removeChild(holder);
+		delete holder;
+	};
+	t.add(inside, "held");
+	t.add(&t.root, "after");
+}
+
+const Counts HOLDER_FREED{{"node", 1}, {"after", 1}};
+
 // Each walk of a scene's tree, from its root.
 struct SceneWalk {
 	const char* name;
@@ -280,16 +294,10 @@ void addHolderFreedRow(std::vector<Walk>& rows, const SceneWalk& walk) {
 	rows.push_back({std::string(walk.name) + "ANodeDeletingTheTransformHoldingIt",
 					[walk](ChildWalksTest& t) {
 						Transform* holder = new Transform();
-						t.root.addChild(holder, false);
-						t.add(holder, "closer")->act = [&t, holder](Visited*) {
-							t.root.removeChild(holder);
-							delete holder;
-						};
-						t.add(holder, "held");
-						t.add(&t.root, "tail");
+						holdAmongSiblings(t, holder, holder);
 						walk.run(t);
 					},
-					{{"closer", 1}, {"tail", 1}}});
+					HOLDER_FREED});
 }
 
 // The interface walk, with elements moved in the list of the element being walked.
@@ -334,20 +342,15 @@ void addInterfaceMovingRows(std::vector<Walk>& rows) {
 
 // A game's own indicator drawer is not handed a transform freed while drawn.
 void addIndicatorRow(std::vector<Walk>& rows) {
-	rows.push_back({"RenderAnEffectDeletingItsHolderUnderAGamesIndicatorDrawer",
+	rows.push_back({"RenderANodeDeletingItsHolderUnderAGamesIndicatorDrawer",
 					[](ChildWalksTest& t) {
 						Transform::drawIndicator = ChildWalksTest::drawIndicatorOfOwn;
 						Transform* holder = new Transform();
-						t.root.addChild(holder, false);
-						t.add(holder, "effect")->act = [&t, holder](Visited*) {
-							t.root.removeChild(holder);
-							delete holder;
-						};
-						t.add(&t.root, "tail");
+						holdAmongSiblings(t, holder, holder);
 						t.render();
 						EXPECT_EQ(ChildWalksTest::indicatorsDrawn, std::vector<Transform*>{&t.root});
 					},
-					{{"effect", 1}, {"tail", 1}}});
+					HOLDER_FREED});
 }
 
 std::vector<Walk> allWalks() {
@@ -375,18 +378,6 @@ INSTANTIATE_TEST_SUITE_P(AGamesNodeEditingTheTree, WalkTest, ::testing::ValuesIn
 						 [](const ::testing::TestParamInfo<Walk>& info) { return info.param.name; });
 
 namespace {
-// `holder` between the root's other entries, with the game's node and one more inside it (in
-// `inside`); the node takes the holder out of the root and frees it the first time it is reached.
-void holdAmongSiblings(ChildWalksTest& t, NodeChild* holder, Transform* inside) {
-	t.root.addChild(holder, false);
-	t.add(inside, "node")->act = [&t, holder](Visited*) {
-		t.root.removeChild(holder);
-		delete holder;
-	};
-	t.add(inside, "held");
-	t.add(&t.root, "after");
-}
-
 // Draws the root into a viewport of its own, as a frame does.
 void drawFrame(ChildWalksTest& t, RenderOptions& options) {
 	options.viewPortWidth = 64;
@@ -428,8 +419,6 @@ void endSceneBeingDrawn(ChildWalksTest& t) {
 	EXPECT_FALSE(GlStateCache::trusted()) << "the scene's drawing scope ended";
 	EXPECT_EQ(options.lights, nullptr);
 }
-
-const Counts HOLDER_FREED{{"node", 1}, {"after", 1}};
 
 // A game's node freeing the entity, scene or interface element holding it, from inside the walk
 // the holder's own call made.
