@@ -13,8 +13,8 @@ namespace quen {
 // touching freed memory, and a walk visits every entry once however the list is edited meanwhile.
 class Liveness {
 public:
-	// Walks tell entries apart by a number each is given when made and no later entry gets, as
-	// addresses are reused once freed. The list operations report it; a walk reads it with `key`.
+	// Walks tell entries apart by a number each carries, which unlike an address is not reused
+	// once the entry is freed. The list operations report it; a walk reads it with `key`.
 	using Key = std::uint64_t;
 
 	// The entries of a walk whose visit does not follow from their place: entries before the
