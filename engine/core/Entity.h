@@ -12,8 +12,8 @@ class Transform;
 // mirrors the entity's parent links so that it sits at the entity's place in the tree.
 class Entity : public virtual NodeUpdatable, public virtual NodeRenderable, public virtual NodeLoadable, public virtual NodeChild {
 public:
-	bool updateEnabled = true;
 	Transform* childTransform;
+	bool updateEnabled = true;
 	bool ownsChildTransform = true;
 
 	Entity();

@@ -14,8 +14,10 @@ namespace quen {
 class Liveness {
 public:
 	// Walks tell entries apart by a number each carries, which unlike an address is not reused
-	// once the entry is freed. The list operations report it; a walk reads it with `key`.
-	using Key = std::uint64_t;
+	// once the entry is freed. The list operations report it; a walk reads it with `key`. 32 bits
+	// fit in a node's padding: two entries alike would have to be made four billion entries apart
+	// and both be in a list that a walk under way sees edited.
+	using Key = std::uint32_t;
 
 	// The entries of a walk whose visit does not follow from their place: entries before the
 	// cursor are visited and those from it on are not, except these.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Liveness.h"
+
 #include <cstdint>
 #include <string>
 
@@ -28,6 +30,15 @@ public:
 	};
 
 	std::uint32_t nodeType = NODE;
+
+private:
+	friend class NodeChild;
+	friend class Transform;
+	// The number walks over a transform's children tell this node apart by (given when it becomes
+	// a child node). It sits in the padding after the flag word, so nodes are no larger for it.
+	quen::Liveness::Key walkKey = 0;
+
+public:
 	std::string name;
 	NodeRenderable* renderable = nullptr;
 	NodeUpdatable* updatable = nullptr;

@@ -14,6 +14,7 @@ std::uint64_t NodeChild::destructions = 0;
 NodeChild::NodeChild() {
 	nodeType |= CHILD;
 	child = this;
+	walkKey = ++made;
 }
 
 NodeChild::~NodeChild() {

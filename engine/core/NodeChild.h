@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/Liveness.h"
 #include "core/Node.h"
 
 #include <glm/vec3.hpp>
@@ -31,11 +30,10 @@ public:
 
 private:
 	friend class Transform;
-	// Child nodes made so far, and the number walks tell this one apart by. A wrapper made to
-	// hold one node takes that node's number, so a node moved under a new wrapper is the same
-	// child to a walk under way.
+	// Child nodes made so far, which numbers each for walks. A wrapper made to hold one node
+	// takes that node's number, so a node moved under a new wrapper is the same child to a walk
+	// under way.
 	static quen::Liveness::Key made;
-	quen::Liveness::Key walkKey = ++made;
 	// Child nodes destroyed so far. What a transform read from a listed address is stale once
 	// this moved on: another object may have been built there since.
 	static std::uint64_t destructions;
