@@ -30,9 +30,9 @@ public:
 
 private:
 	friend class Transform;
-	// Child nodes made so far, which numbers each for walks. A wrapper made to hold one node
-	// takes that node's number, so a node moved under a new wrapper is the same child to a walk
-	// under way.
+	// Child nodes made so far: each new one takes the next number as its walk key. A wrapper made
+	// to hold one node takes that node's key, so a node moved under a new wrapper is the same
+	// child to a walk under way.
 	static quen::Liveness::Key made;
 	// Child nodes destroyed so far. What a transform read from a listed address is stale once
 	// this moved on: another object may have been built there since.
