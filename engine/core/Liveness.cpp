@@ -35,13 +35,16 @@ bool Liveness::Moves::wasVisitedOut(Key entry) {
 }
 
 Liveness::Moves& Liveness::Watch::movesMade() {
-	if (moves == nullptr) moves = std::make_unique<Moves>();
+	if (moves == nullptr) {
+		moves = std::make_unique<Moves>();
+		cursor |= PARKED;
+	}
 	return *moves;
 }
 
 void Liveness::Watch::removed(std::size_t index, Key entry) {
 	bool visited;
-	if (index < cursor) {
+	if (index < place()) {
 		--cursor;
 		visited = moves == nullptr || !takeOut(moves->dueBehind, entry);
 	} else {
@@ -55,7 +58,7 @@ void Liveness::Watch::removed(std::size_t index, Key entry) {
 
 void Liveness::Watch::inserted(std::size_t index, Key entry) {
 	const bool visited = moves != nullptr && moves->wasVisitedOut(entry);
-	if (index < cursor) {
+	if (index < place()) {
 		++cursor;
 		if (!visited) movesMade().dueBehind.push_back(entry);
 	} else if (visited) {

@@ -36,7 +36,9 @@ public:
 
 	class Watch {
 	public:
-		// The index of the entry a walk visits next.
+		// The index of the entry a walk visits next; parked beyond any list's end once entries
+		// were moved, so the common walk leaves its loop for the rest out of line without a test
+		// per entry.
 		std::size_t cursor = 0;
 
 // GCC cannot tell that the destructor unlinks the watch, or that an object left holding it is gone.
@@ -65,6 +67,9 @@ public:
 		// Made at the first edit a walk cannot follow by its cursor alone.
 		std::unique_ptr<Moves> moves;
 
+		// The top bit: no list is that long.
+		static constexpr std::size_t PARKED = ~(~std::size_t{0} >> 1);
+		std::size_t place() const { return cursor & ~PARKED; }
 		Moves& movesMade();
 		void removed(std::size_t index, Key entry);
 		void inserted(std::size_t index, Key entry);
@@ -82,15 +87,14 @@ public:
 	// Hands each entry of `list`, by index, to `visit`: once each, whether listed at the start or
 	// added meanwhile, wherever it is moved, unless it is taken out before its turn. False when a
 	// visit destroyed the object, which must not be touched again; `list` is read only while it
-	// lives.
+	// lives. Once the list is edited the walk goes on with a copy of `visit`, so state the caller
+	// reads afterwards belongs behind a reference.
 	template <class List, class KeyOf, class Visit>
 	bool walk(const List& list, KeyOf&& key, Visit&& visit) {
 		if (list.empty()) return true;  // the common leaf needs no watch
 		Watch w(*this);
 		while (w.cursor < list.size()) {
-			const std::size_t i = w.cursor++;
-			if (w.moves != nullptr && w.moves->passOver(key(list[i]))) continue;
-			visit(i);
+			visit(w.cursor++);
 			if (!w.alive()) return false;
 		}
 		return w.moves == nullptr || walkMoved(w, list, key, visit);
@@ -104,12 +108,14 @@ private:
 	Watch* innermost = nullptr;
 
 	// The rest of a walk in which entries were moved, kept out of line so that the common walk
-	// stays small enough to be inlined with its visit.
+	// stays small enough to be inlined with its visit. It takes copies of `key` and `visit`:
+	// handing it the walk's own would pin their captures in memory for every entry.
 	template <class List, class KeyOf, class Visit>
 #if defined(__GNUC__)
 	__attribute__((noinline))
 #endif
-	static bool walkMoved(Watch& w, const List& list, KeyOf& key, Visit& visit) {
+	static bool walkMoved(Watch& w, const List& list, KeyOf key, Visit visit) {
+		w.cursor = w.place();
 		for (;;) {
 			std::size_t i;
 			if (w.cursor < list.size()) {
