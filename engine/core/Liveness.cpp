@@ -25,6 +25,8 @@ void Liveness::entryInserted(std::size_t index, Key entry) {
 	for (Watch* w = innermost; w != nullptr; w = w->outer) w->inserted(index, entry);
 }
 
+Liveness::Moves::~Moves() = default;
+
 bool Liveness::Moves::passOver(Key entry) {
 	return !visitedAhead.empty() && takeOut(visitedAhead, entry);
 }

@@ -30,6 +30,8 @@ public:
 		std::vector<Key> visitedOut;
 		Key latestOut = 0;
 
+		// Out of line: every walk ends by freeing its record, which only the rare walk has.
+		~Moves();
 		bool passOver(Key entry);
 		bool wasVisitedOut(Key entry);
 	};
