@@ -287,6 +287,14 @@ void addMovingRows(std::vector<Walk>& rows, const SceneWalk& walk) {
 						walk.run(t);
 					},
 					{{"a", 1}, {"mover", 1}, {"c", 1}}});
+	rows.push_back({name + "ANodeAlreadyVisitedMovingItselfToTheFront",
+					[walk](ChildWalksTest& t) {
+						t.add(&t.root, "a");
+						t.add(&t.root, "mover")->act = [&t](Visited* self) { moveToFront(t.root, self); };
+						t.add(&t.root, "c");
+						walk.run(t);
+					},
+					{{"a", 1}, {"mover", 1}, {"c", 1}}});
 }
 
 // A bare transform freed by a node below it, with a node after it still to be reached.
@@ -336,6 +344,15 @@ void addInterfaceMovingRows(std::vector<Walk>& rows) {
 						t.element(top.get(), "mover");
 						NodeUI* c = t.element(top.get(), "c");
 						t.visitElements(top.get(), "mover", [&] { moveToFront(*top->contents, c->getFirstParent()); });
+					},
+					{{"a", 1}, {"mover", 1}, {"c", 1}, {"top", 1}}});
+	rows.push_back({"InterfaceAnElementAlreadyVisitedMovingItselfToTheFront",
+					[](ChildWalksTest& t) {
+						const std::unique_ptr<NodeUI> top(t.element(nullptr, "top"));
+						t.element(top.get(), "a");
+						NodeUI* mover = t.element(top.get(), "mover");
+						t.element(top.get(), "c");
+						t.visitElements(top.get(), "mover", [&] { moveToFront(*top->contents, mover->getFirstParent()); });
 					},
 					{{"a", 1}, {"mover", 1}, {"c", 1}, {"top", 1}}});
 }
