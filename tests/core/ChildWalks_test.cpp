@@ -102,6 +102,20 @@ public:
 			},
 			true);
 	}
+	// Each element visited by the interface walk counts, and each of `acts` runs the first time its
+	// element is reached.
+	void visitElementsActingOnce(NodeUI* top, std::map<std::string, std::function<void()>> acts) {
+		top->invokeRecursively(
+			[&](NodeUI* e) {
+				++counts[e->name];
+				const auto found = acts.find(e->name);
+				if (found == acts.end()) return;
+				const std::function<void()> once = std::move(found->second);
+				acts.erase(found);
+				once();
+			},
+			true);
+	}
 
 	LogCapture log;
 	Transform::IndicatorDrawer installedDrawer = nullptr;
@@ -308,6 +322,19 @@ void addHolderFreedRow(std::vector<Walk>& rows, const SceneWalk& walk) {
 					HOLDER_FREED});
 }
 
+// As above, after a node before the freeing one moved itself to the end: the walk has gone on out
+// of line by the time its transform goes.
+void addHolderFreedAfterAMoveRow(std::vector<Walk>& rows, const SceneWalk& walk) {
+	rows.push_back({std::string(walk.name) + "ANodeDeletingTheTransformHoldingItAfterASiblingMoved",
+					[walk](ChildWalksTest& t) {
+						Transform* holder = new Transform();
+						t.add(holder, "mover")->act = [holder](Visited* self) { moveToEnd(*holder, self); };
+						holdAmongSiblings(t, holder, holder);
+						walk.run(t);
+					},
+					{{"mover", 1}, {"node", 1}, {"after", 1}}});
+}
+
 // The interface walk, with elements moved in the list of the element being walked.
 void addInterfaceMovingRows(std::vector<Walk>& rows) {
 	rows.push_back({"InterfaceAnElementKeepingItselfInFront",
@@ -355,6 +382,21 @@ void addInterfaceMovingRows(std::vector<Walk>& rows) {
 						t.visitElements(top.get(), "mover", [&] { moveToFront(*top->contents, mover->getFirstParent()); });
 					},
 					{{"a", 1}, {"mover", 1}, {"c", 1}, {"top", 1}}});
+	rows.push_back({"InterfaceClosingTheDialogHoldingTheElementAfterASiblingMoved",
+					[](ChildWalksTest& t) {
+						const std::unique_ptr<NodeUI> top(t.element(nullptr, "top"));
+						NodeUI* dialog = t.element(top.get(), "dialog");
+						NodeUI* mover = t.element(dialog, "mover");
+						t.element(dialog, "button");
+						t.element(dialog, "label");
+						t.element(top.get(), "after");
+						t.visitElementsActingOnce(top.get(), {{"mover", [&] { moveToEnd(*dialog->contents, mover->getFirstParent()); }},
+															  {"button", [&] {
+																   top->removeChild(dialog, false);
+																   delete dialog;
+															   }}});
+					},
+					{{"mover", 1}, {"button", 1}, {"after", 1}, {"top", 1}}});
 }
 
 // A game's own indicator drawer is not handed a transform freed while drawn.
@@ -376,6 +418,7 @@ std::vector<Walk> allWalks() {
 	addInterfaceMovingRows(rows);
 	addHolderFreedRow(rows, SCENE_WALKS[0]);
 	addHolderFreedRow(rows, SCENE_WALKS[1]);
+	for (const SceneWalk& walk : SCENE_WALKS) addHolderFreedAfterAMoveRow(rows, walk);
 	addIndicatorRow(rows);
 	return rows;
 }
