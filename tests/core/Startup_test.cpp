@@ -1,5 +1,6 @@
 #include "EngineStart.h"
 #include "LogCapture.h"
+#include "ScreenPointer.h"
 #include "audio/NodeOpenAL.h"
 #include "audio/OpenAL_Sound.h"
 #include "core/Configuration.h"
@@ -18,10 +19,6 @@
 #include <fstream>
 #include <sstream>
 #include <vector>
-
-// After the test framework: X's macros (None, Bool) clash with its names.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 
 namespace {
 Json::Value readJson(const std::string& path) {
@@ -57,22 +54,13 @@ GLFWmousebuttonfun buttonCallback() {
 void writeSettings(const std::string& json) {
 	std::ofstream("data/config.json") << json;
 }
-
-// Moves the X server's pointer through a connection of the test's own: GLFW may not be started.
-void screenPointerTo(int x, int y) {
-	Display* display = XOpenDisplay(nullptr);
-	ASSERT_NE(display, nullptr);
-	XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
-	XSync(display, False);
-	XCloseDisplay(display);
-}
 }
 
 // The first run on a 1280 x 1024 screen with no settings file.
 TEST(Startup, FirstRunMakesFoldersSettingsAndACentredWindow) {
 	LogCapture log;
 	// Near the lower-left corner of the window to come, which will be at (64, 51).
-	screenPointerTo(64 + 36, 51 + 853);
+	ScreenPointer::moveTo(64 + 36, 51 + 853);
 	EngineStart::ensure();
 	for (const char* folder : {"data", "data/screenshots", "data/images"}) {
 		EXPECT_TRUE(std::filesystem::is_directory(EngineStart::folder() / folder)) << folder;
