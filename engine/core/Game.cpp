@@ -70,7 +70,7 @@ void Game::performGameLoop() {
 	accumulator -= target;
 	quen::stepTiming();
 	glfwPollEvents();
-	quen::followCursorModeChange(quen::window);
+	quen::followCursorAfterPoll(quen::window);
 	update(&quen::step);
 	if (switchingScene) {
 		// The new scene's first update sees this step's presses again: the one-step state stays.

@@ -33,19 +33,22 @@ void initVR();
 void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
 void mouseButtonCallback(GLFWwindow* window, int button, int action, int mods);
 void cursorPositionCallback(GLFWwindow* window, double x, double y);
+void cursorEnterCallback(GLFWwindow* window, int entered);
 void scrollCallback(GLFWwindow* window, double xoffset, double yoffset);
 void windowFocusCallback(GLFWwindow* window, int focused);
 void recaptureCallback(GLFWwindow* window, int button, int action, int mods);
 void errorCallback(int error, const char* description);
 
-// The key, mouse-button, cursor-position and scroll callbacks, put on or taken off together.
+// The key, mouse-button, cursor-position, cursor-enter and scroll callbacks, put on or taken off
+// together.
 void installInputCallbacks(GLFWwindow* window);
 void removeInputCallbacks(GLFWwindow* window);
 // Puts the engine's pointer where the system's cursor is; for when no report of it will come.
 void placePointerAtCursor(GLFWwindow* window);
 // Puts the pointer at the cursor again when the window's cursor mode is not the one it was last
-// put there in, whoever changed it; the game loop calls it after each poll.
-void followCursorModeChange(GLFWwindow* window);
+// put there in, whoever changed it, or when the cursor entered the window since; the game loop
+// calls it after each poll.
+void followCursorAfterPoll(GLFWwindow* window);
 // Lets go of every key and button still held, as if each had been released.
 void releaseHeldInput();
 

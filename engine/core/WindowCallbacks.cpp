@@ -16,6 +16,10 @@ namespace {
 int swallowedRelease = -1;
 // The window's cursor mode when the pointer was last put at its cursor.
 int placedCursorMode = GLFW_CURSOR_DISABLED;
+// Whether the cursor entered the window since then. An enter report says where the pointer was
+// when the window appeared under it: a new window is moved or has its cursor centred after that,
+// and no report of either comes.
+bool enteredSincePlaced = false;
 
 template <typename Map>
 std::vector<int> heldCodes(const Map& held) {
@@ -55,6 +59,10 @@ void cursorPositionCallback(GLFWwindow* target, double x, double y) {
 	int width = 0, height = 0;
 	glfwGetWindowSize(target, &width, &height);
 	Mouse::getInstance()->mousePositionListener(x, height - y);
+}
+
+void cursorEnterCallback(GLFWwindow*, int entered) {
+	if (entered == GLFW_TRUE) enteredSincePlaced = true;
 }
 
 void scrollCallback(GLFWwindow*, double, double yoffset) {
@@ -103,6 +111,7 @@ void installInputCallbacks(GLFWwindow* target) {
 	glfwSetKeyCallback(target, keyCallback);
 	glfwSetMouseButtonCallback(target, mouseButtonCallback);
 	glfwSetCursorPosCallback(target, cursorPositionCallback);
+	glfwSetCursorEnterCallback(target, cursorEnterCallback);
 	glfwSetScrollCallback(target, scrollCallback);
 }
 
@@ -110,6 +119,7 @@ void removeInputCallbacks(GLFWwindow* target) {
 	glfwSetKeyCallback(target, nullptr);
 	glfwSetMouseButtonCallback(target, nullptr);
 	glfwSetCursorPosCallback(target, nullptr);
+	glfwSetCursorEnterCallback(target, nullptr);
 	glfwSetScrollCallback(target, nullptr);
 }
 
@@ -120,12 +130,15 @@ void placePointerAtCursor(GLFWwindow* target) {
 	glfwGetCursorPos(target, &x, &y);
 	Mouse::getInstance()->placeAt(x, height - y);
 	placedCursorMode = glfwGetInputMode(target, GLFW_CURSOR);
+	enteredSincePlaced = false;
 }
 
-void followCursorModeChange(GLFWwindow* target) {
+void followCursorAfterPoll(GLFWwindow* target) {
 	// Leaving the captured mode puts the system's cursor back where capture found it, and no
 	// report of that comes.
-	if (glfwGetInputMode(target, GLFW_CURSOR) != placedCursorMode) placePointerAtCursor(target);
+	if (enteredSincePlaced || glfwGetInputMode(target, GLFW_CURSOR) != placedCursorMode) {
+		placePointerAtCursor(target);
+	}
 }
 
 void releaseHeldInput() {

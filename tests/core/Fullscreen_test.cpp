@@ -1,5 +1,6 @@
 #include "EngineStart.h"
 #include "LogCapture.h"
+#include "ScreenPointer.h"
 #include "content/ResourceManager.h"
 #include "splash/Scene_Splash.h"
 #include "core/Configuration.h"
@@ -10,6 +11,7 @@
 #include "core/Quen.h"
 #include "core/RenderOptions.h"
 #include "core/Scene.h"
+#include "core/Step.h"
 #include "core/Transform.h"
 #include "render/ComponentShaderBase.h"
 #include "render/MeshEntity.h"
@@ -100,6 +102,18 @@ Picture draw(Scene* scene) {
 	return {pixelAt(width / 2, height / 2), pixelAt(width / 2, 1), pixelAt(1, height / 2)};
 }
 
+// The engine's pointer is where GLFW's cursor is, y counted up from the bottom.
+void expectPointerAtCursor(const Mouse* mouse) {
+	double x = 0, y = 0;
+	glfwGetCursorPos(quen::window, &x, &y);
+	int width = 0, height = 0;
+	glfwGetWindowSize(quen::window, &width, &height);
+	EXPECT_DOUBLE_EQ(mouse->rawX, x);
+	EXPECT_DOUBLE_EQ(mouse->rawY, height - y);
+	EXPECT_DOUBLE_EQ(mouse->clampedX, x);
+	EXPECT_DOUBLE_EQ(mouse->clampedY, height - y);
+}
+
 std::ostream& operator<<(std::ostream& out, const Picture& p) {
 	for (const Pixel& pixel : {p.centre, p.bottom, p.left}) out << "(" << pixel[0] << "," << pixel[1] << "," << pixel[2] << ")";
 	return out;
@@ -146,6 +160,11 @@ TEST(Fullscreen, ToggleRecreatesTheWindowAndEverythingOnTheGpu) {
 					 (cursorMode == GLFW_CURSOR_NORMAL ? ", cursor shown" : ", cursor captured"));
 		quen::cursorMode = cursorMode;
 		glfwSetInputMode(quen::window, GLFW_CURSOR, cursorMode);
+		// The X pointer rests inside either window, far from the screen's centre. With no window
+		// manager the server's focus follows it and may take input away: a click inside gives it back.
+		ScreenPointer::moveTo(900, 200);
+		quen::recaptureCallback(quen::window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+		quen::mouseButtonCallback(quen::window, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
 		// The mouse moves in the old window, away from where the new window's cursor will be.
 		quen::cursorPositionCallback(quen::window, 5.0, 7.0);
 		game.toggleFullscreen();
@@ -157,15 +176,8 @@ TEST(Fullscreen, ToggleRecreatesTheWindowAndEverythingOnTheGpu) {
 		EXPECT_NE(keys, nullptr);
 		glfwSetKeyCallback(quen::window, keys);
 		EXPECT_FALSE(game.loaded);
-		// The pointer starts where the new window's cursor is.
-		double x = 0, y = 0;
-		glfwGetCursorPos(quen::window, &x, &y);
-		int width = 0, height = 0;
-		glfwGetWindowSize(quen::window, &width, &height);
-		EXPECT_DOUBLE_EQ(mouse->rawX, x);
-		EXPECT_DOUBLE_EQ(mouse->rawY, height - y);
-		EXPECT_DOUBLE_EQ(mouse->clampedX, x);
-		EXPECT_DOUBLE_EQ(mouse->clampedY, height - y);
+		// The pointer starts where the new window's cursor is...
+		expectPointerAtCursor(mouse);
 
 		// Every object the game reaches is alive in the new context.
 		EXPECT_TRUE(glIsTexture(scene->texture->textureId));
@@ -182,6 +194,15 @@ TEST(Fullscreen, ToggleRecreatesTheWindowAndEverythingOnTheGpu) {
 		EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 		EXPECT_EQ(draw(scene), debugPicture);
 		EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+		// ...and stays there through the steps after it, whatever the new window's first reports
+		// say about where the X pointer was.
+		for (int i = 1; i <= 3; ++i) {
+			SCOPED_TRACE("step " + std::to_string(i));
+			game.accumulator = quen::step.targetFrameDuration;
+			game.performGameLoop();
+			expectPointerAtCursor(mouse);
+		}
 	}
 	quen::debugDrawing = false;
 	quen::cursorMode = modeBefore;
