@@ -89,30 +89,17 @@ public:
 		root.render(&matrixStack, &options);
 		EXPECT_TRUE(matrixStack.modelMatrixStack.empty()) << "every matrix pushed is popped";
 	}
-	// Each element visited by the interface walk counts, and `act` runs at `at` the first `times`
-	// times it is reached.
-	void visitElements(NodeUI* top, const std::string& at, const std::function<void()>& act, int times = 1) {
-		int acted = 0;
-		top->invokeRecursively(
-			[&](NodeUI* e) {
-				++counts[e->name];
-				if (e->name != at || acted == times) return;
-				++acted;
-				act();
-			},
-			true);
-	}
-	// Each element visited by the interface walk counts, and each of `acts` runs the first time its
-	// element is reached.
-	void visitElementsActingOnce(NodeUI* top, std::map<std::string, std::function<void()>> acts) {
+	// Each element visited by the interface walk counts, and each of `acts` runs at its element the
+	// first `times` times that element is reached.
+	void visitElements(NodeUI* top, const std::map<std::string, std::function<void()>>& acts, int times = 1) {
+		std::map<std::string, int> acted;
 		top->invokeRecursively(
 			[&](NodeUI* e) {
 				++counts[e->name];
 				const auto found = acts.find(e->name);
-				if (found == acts.end()) return;
-				const std::function<void()> once = std::move(found->second);
-				acts.erase(found);
-				once();
+				if (found == acts.end() || acted[found->first] == times) return;
+				++acted[found->first];
+				found->second();
 			},
 			true);
 	}
@@ -203,10 +190,10 @@ const Walk EDITS[] = {
 		 t.element(top.get(), "a");
 		 NodeUI* b = t.element(top.get(), "b");
 		 t.element(top.get(), "c");
-		 t.visitElements(top.get(), "a", [&] {
-			 top->removeChild(b, false);
-			 delete b;
-		 });
+		 t.visitElements(top.get(), {{"a", [&] {
+							 top->removeChild(b, false);
+							 delete b;
+						 }}});
 	 },
 	 {{"a", 1}, {"c", 1}, {"top", 1}}},
 	{"InterfaceVisitClosingTheDialogHoldingTheElement",
@@ -216,10 +203,10 @@ const Walk EDITS[] = {
 		 t.element(dialog, "button");
 		 t.element(dialog, "label");
 		 t.element(top.get(), "after");
-		 t.visitElements(top.get(), "button", [&] {
-			 top->removeChild(dialog, false);
-			 delete dialog;
-		 });
+		 t.visitElements(top.get(), {{"button", [&] {
+							 top->removeChild(dialog, false);
+							 delete dialog;
+						 }}});
 	 },
 	 {{"button", 1}, {"after", 1}, {"top", 1}}},
 };
@@ -343,13 +330,13 @@ void addInterfaceMovingRows(std::vector<Walk>& rows) {
 						NodeUI* front = t.element(top.get(), "front");
 						t.element(top.get(), "b");
 						t.element(top.get(), "c");
-						t.visitElements(
-							top.get(), "front",
-							[&] {
-								top->removeChild(front, false);
-								top->addChild(front, false);
-							},
-							GUARD);
+						t.visitElements(top.get(),
+										{{"front",
+										  [&] {
+											  top->removeChild(front, false);
+											  top->addChild(front, false);
+										  }}},
+										GUARD);
 					},
 					{{"front", 1}, {"b", 1}, {"c", 1}, {"top", 1}}});
 	rows.push_back({"InterfaceASiblingAlreadyVisitedMovedToTheEnd",
@@ -358,10 +345,10 @@ void addInterfaceMovingRows(std::vector<Walk>& rows) {
 						NodeUI* a = t.element(top.get(), "a");
 						t.element(top.get(), "mover");
 						t.element(top.get(), "c");
-						t.visitElements(top.get(), "mover", [&] {
-							top->removeChild(a, false);
-							top->addChild(a, false);
-						});
+						t.visitElements(top.get(), {{"mover", [&] {
+														top->removeChild(a, false);
+														top->addChild(a, false);
+													}}});
 					},
 					{{"a", 1}, {"mover", 1}, {"c", 1}, {"top", 1}}});
 	rows.push_back({"InterfaceASiblingNotYetVisitedMovedToTheFront",
@@ -370,7 +357,7 @@ void addInterfaceMovingRows(std::vector<Walk>& rows) {
 						t.element(top.get(), "a");
 						t.element(top.get(), "mover");
 						NodeUI* c = t.element(top.get(), "c");
-						t.visitElements(top.get(), "mover", [&] { moveToFront(*top->contents, c->getFirstParent()); });
+						t.visitElements(top.get(), {{"mover", [&] { moveToFront(*top->contents, c->getFirstParent()); }}});
 					},
 					{{"a", 1}, {"mover", 1}, {"c", 1}, {"top", 1}}});
 	rows.push_back({"InterfaceAnElementAlreadyVisitedMovingItselfToTheFront",
@@ -379,7 +366,7 @@ void addInterfaceMovingRows(std::vector<Walk>& rows) {
 						t.element(top.get(), "a");
 						NodeUI* mover = t.element(top.get(), "mover");
 						t.element(top.get(), "c");
-						t.visitElements(top.get(), "mover", [&] { moveToFront(*top->contents, mover->getFirstParent()); });
+						t.visitElements(top.get(), {{"mover", [&] { moveToFront(*top->contents, mover->getFirstParent()); }}});
 					},
 					{{"a", 1}, {"mover", 1}, {"c", 1}, {"top", 1}}});
 	rows.push_back({"InterfaceClosingTheDialogHoldingTheElementAfterASiblingMoved",
@@ -390,11 +377,11 @@ void addInterfaceMovingRows(std::vector<Walk>& rows) {
 						t.element(dialog, "button");
 						t.element(dialog, "label");
 						t.element(top.get(), "after");
-						t.visitElementsActingOnce(top.get(), {{"mover", [&] { moveToEnd(*dialog->contents, mover->getFirstParent()); }},
-															  {"button", [&] {
-																   top->removeChild(dialog, false);
-																   delete dialog;
-															   }}});
+						t.visitElements(top.get(), {{"mover", [&] { moveToEnd(*dialog->contents, mover->getFirstParent()); }},
+													{"button", [&] {
+														 top->removeChild(dialog, false);
+														 delete dialog;
+													 }}});
 					},
 					{{"mover", 1}, {"button", 1}, {"after", 1}, {"top", 1}}});
 }
